@@ -1,0 +1,83 @@
+#include "HostedPlugin.h"
+
+#include <cstdlib>
+#include <link.h>
+#include <string>
+
+namespace zq6::host
+{
+namespace
+{
+juce::AudioPluginFormatManager& formats()
+{
+    static juce::AudioPluginFormatManager manager;
+    if (manager.getNumFormats() == 0)
+    {
+        // The LV2 host reads its search path once, when the format is created.
+        setenv("LV2_PATH", juce::File(ZQ6_LV2_PATH).getParentDirectory().getFullPathName().toRawUTF8(), 1);
+        manager.addDefaultFormats();
+    }
+    return manager;
+}
+
+juce::AudioPluginFormat* formatFor(Format format)
+{
+    const juce::String wanted = format == Format::vst3 ? "VST3" : "LV2";
+    for (auto* f : formats().getFormats())
+        if (f->getName() == wanted)
+            return f;
+    return nullptr;
+}
+} // namespace
+
+const char* formatName(Format format)
+{
+    return format == Format::vst3 ? "VST3" : "LV2";
+}
+
+juce::PluginDescription HostedPlugin::describe(Format format)
+{
+    auto* pluginFormat = formatFor(format);
+    jassert(pluginFormat != nullptr);
+    juce::OwnedArray<juce::PluginDescription> found;
+    const juce::String path = format == Format::vst3 ? ZQ6_VST3_PATH : ZQ6_LV2_PATH;
+    const auto identifier = format == Format::vst3 ? path : juce::String("https://quilaudio.com/plugins/zq6");
+    pluginFormat->findAllTypesForFile(found, identifier);
+    return found.isEmpty() ? juce::PluginDescription() : *found[0];
+}
+
+std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::create(Format format, double rate, int blockSize)
+{
+    juce::String error;
+    auto instance = formats().createPluginInstance(describe(format), rate, blockSize, error);
+    jassert(instance != nullptr);
+    return instance;
+}
+
+const void* HostedPlugin::addressInLoadedModule(Format format)
+{
+    const std::string wanted = format == Format::vst3 ? "/ZQ-6.vst3/" : "/ZQ-6.lv2/";
+    struct Search
+    {
+        const std::string* wanted;
+        const void* found;
+    } search { &wanted, nullptr };
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name != nullptr && std::string(info->dlpi_name).find(*s->wanted) != std::string::npos
+                && info->dlpi_phnum > 0)
+            {
+                for (int i = 0; i < info->dlpi_phnum; ++i)
+                    if (info->dlpi_phdr[i].p_type == PT_LOAD)
+                    {
+                        s->found = reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+                        return 1;
+                    }
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+} // namespace zq6::host
