@@ -1,0 +1,27 @@
+#include "XErrorTolerance.h"
+
+#include <dlfcn.h>
+
+namespace zq6::test
+{
+namespace
+{
+int ignoreError(void*, void*)
+{
+    return 0;
+}
+} // namespace
+
+void tolerateXErrors()
+{
+    // The framework loads the same shared library at run time, so the handler set here is the one
+    // its display connection uses.
+    auto* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
+    if (library == nullptr)
+        return;
+    using Handler = int (*)(void*, void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto* setHandler = reinterpret_cast<SetHandler>(dlsym(library, "XSetErrorHandler")))
+        setHandler(ignoreError);
+}
+} // namespace zq6::test
