@@ -1,5 +1,8 @@
 #include "InputDiffuser.h"
 
+#include "../dsp/ChunkSize.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace zq6
@@ -15,7 +18,7 @@ void InputDiffuser::prepare(double internalRate)
     for (int side = 0; side < 2; ++side)
         for (int s = 0; s < stageCount; ++s)
         {
-            delays[side][s] = static_cast<int>(std::lround(delaysMs[side][s] * 0.001 * internalRate));
+            delays[side][s] = std::max(maxChunkSamples, static_cast<int>(std::lround(delaysMs[side][s] * 0.001 * internalRate)));
             rings[side][s].prepare(delays[side][s] + 12);
         }
     clear();
@@ -28,24 +31,32 @@ void InputDiffuser::clear() noexcept
             ring.clear();
 }
 
-float InputDiffuser::allpass(DelayRing& ring, int delay, float x, float coefficient) noexcept
+// Every delay exceeds a chunk, so a stage reads only samples written before the chunk and runs
+// over the whole chunk at once, in pieces where neither its read nor its write wraps.
+void InputDiffuser::allpassRun(DelayRing& ring, int delay, float* x, int m, float coefficient) noexcept
 {
-    const auto r = ring.read(delay);
-    const auto v = x + coefficient * r;
-    ring.write(v);
-    return r - coefficient * v;
+    for (int k = 0; k < m;)
+    {
+        const auto piece = std::min({ m - k, ring.readStretch(delay), ring.writeStretch() });
+        const float* __restrict r = ring.readPointer(delay);
+        float* __restrict w = ring.writePointer();
+        float* __restrict io = x + k;
+        for (int i = 0; i < piece; ++i)
+        {
+            const auto v = io[i] + coefficient * r[i];
+            w[i] = v;
+            io[i] = r[i] - coefficient * v;
+        }
+        ring.advance(piece);
+        k += piece;
+    }
 }
 
 void InputDiffuser::process(float* left, float* right, int m, float coefficient) noexcept
 {
     float* sides[2] = { left, right };
     for (int side = 0; side < 2; ++side)
-        for (int k = 0; k < m; ++k)
-        {
-            auto x = sides[side][k];
-            for (int s = 0; s < stageCount; ++s)
-                x = allpass(rings[side][s], delays[side][s], x, coefficient);
-            sides[side][k] = x;
-        }
+        for (int s = 0; s < stageCount; ++s)
+            allpassRun(rings[side][s], delays[side][s], sides[side], m, coefficient);
 }
 } // namespace zq6
