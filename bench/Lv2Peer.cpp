@@ -5,10 +5,22 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include "Lv2Peer.h"
+
+#if JUCE_WINDOWS
+namespace zq6::bench
+{
+// The peers are Linux LV2 builds from Debian; the Windows build compares with the baseline alone.
+std::unique_ptr<juce::AudioPluginInstance> Lv2Peer::load(const juce::String&, const juce::String& uri, double, int,
+                                                         juce::String& error)
+{
+    error = uri + " is hosted only by the Linux build";
+    return nullptr;
+}
+} // namespace zq6::bench
+#else
 #include <juce_audio_processors/utilities/juce_FlagCache.h>
 #include <juce_audio_processors/format_types/juce_LV2PluginFormat.cpp>
-
-#include "Lv2Peer.h"
 
 #include <cstdlib>
 #include <string>
@@ -60,3 +72,4 @@ std::unique_ptr<juce::AudioPluginInstance> Lv2Peer::load(const juce::String& bun
     return manager.createPluginInstance(*found[0], rate, blockSize, error);
 }
 } // namespace zq6::bench
+#endif

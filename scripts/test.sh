@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what ZQ-6 needs, builds everything with the tests and runs the whole suite.
+# Installs what ZQ-6 needs, builds everything with the tests for Linux and, cross-built, for Windows,
+# and runs the whole suite: the Linux build natively, the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,12 +12,22 @@ export CCACHE_BASEDIR="$PWD"
 build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZQ6_BUILD_TESTS=ON -DZQ6_BUILD_BENCHMARKS=ON
 cmake --build "$build" --parallel "$(nproc)"
+scripts/build-windows.sh
+windows=build/windows
+
 # Editor tests need a display, and each test running at once gets its own, handed out by ctest as
 # the "display" resource: a window taking the keyboard focus must not reach into another test.
 jobs=$(nproc)
 work=$(mktemp -d)
 xvfb_pids=()
-trap 'kill "${xvfb_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+# Each display's Wine prefix lives for this run only (scripts/wine-run.sh).
+export ZQ6_WINE_PREFIX="$work/wine/prefix"
+stop_wine() {
+    for prefix in "$work"/wine/prefix*/; do
+        [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    done
+}
+trap 'stop_wine; kill "${xvfb_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 for i in $(seq "$jobs"); do
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display-$i" >/dev/null 2>&1 &
     xvfb_pids+=("$!")
@@ -31,6 +42,22 @@ for i in $(seq "$jobs"); do
     ids+=("{\"id\": \"$(tr -d '[:space:]' < "$work/display-$i")\", \"slots\": 1}")
 done
 (IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"display\": [${ids[*]}]}]}") > "$work/resources.json"
+export DISPLAY=":$(tr -d '[:space:]' < "$work/display-1")"
 
-DISPLAY=":$(tr -d '[:space:]' < "$work/display-1")" ctest --test-dir "$build" --output-on-failure \
-    --parallel "$jobs" --resource-spec-file "$work/resources.json"
+# The Linux build's renders (its tests write the render-hash cases; the demo comes from its
+# renderer), which the Windows build's renders are held to.
+references="$work/references"
+mkdir -p "$references"
+"$build/tools/render/zq6-render" "$references/demo.wav" --quiet
+
+echo "== Linux"
+linux=0
+ZQ6_RENDER_REFERENCES="$references" ctest --test-dir "$build" --output-on-failure \
+    --parallel "$jobs" --resource-spec-file "$work/resources.json" || linux=$?
+
+echo "== Windows, under Wine"
+win=0
+ZQ6_RENDER_REFERENCES="Z:$references" ctest --test-dir "$windows" --output-on-failure \
+    --parallel "$jobs" --resource-spec-file "$work/resources.json" || win=$?
+
+[ "$linux" -eq 0 ] && [ "$win" -eq 0 ]

@@ -1,5 +1,6 @@
 #include "dsp/CpuDispatch.h"
 #include "params/ParameterIds.h"
+#include "support/LinuxReferences.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +49,10 @@ std::uint64_t fnv1a(const juce::AudioBuffer<float>& buffer)
     return hash;
 }
 
-std::uint64_t renderHash(const HashCase& hashCase, juce::AudioBuffer<float> input)
+juce::AudioBuffer<float> rendered(const HashCase& hashCase, juce::AudioBuffer<float> input)
 {
     renderThrough(input, hashCase.rate, hashCase.characterChoice, hashCase.settings);
-    return fnv1a(input);
+    return input;
 }
 
 juce::AudioBuffer<float> noiseBurst(double rate)
@@ -96,14 +97,35 @@ protected:
 };
 } // namespace
 
+#if JUCE_WINDOWS
+// Held to the Linux build's renders of the same cases instead of to glibc's hashes.
+TEST_P(RenderHash, ImpulseAndBurstRenderAsOnLinux)
+{
+    const auto& hashCase = GetParam();
+    const juce::String name = hashCase.name;
+    const auto impulseReference = LinuxReferences::read(name + "-impulse");
+    if (impulseReference.getNumSamples() == 0)
+        GTEST_SKIP() << "no Linux renders at " << LinuxReferences::folderVariable
+                     << ": the hashes pin glibc's libm, so the Windows build is held to the Linux build's renders";
+    const auto impulseDb = differenceDb(rendered(hashCase, stereoImpulse(hashCase.rate, 0.75)), impulseReference);
+    const auto burstDb = differenceDb(rendered(hashCase, noiseBurst(hashCase.rate)), LinuxReferences::read(name + "-burst"));
+    RecordProperty("impulse_db", juce::String(impulseDb, 1).toStdString());
+    RecordProperty("burst_db", juce::String(burstDb, 1).toStdString());
+    EXPECT_LE(impulseDb, -120.0);
+    EXPECT_LE(burstDb, -120.0);
+}
+#else
 TEST_P(RenderHash, ImpulseAndBurstRenderBitIdentical)
 {
     const auto& hashCase = GetParam();
-    const auto impulseHash = renderHash(hashCase, stereoImpulse(hashCase.rate, 0.75));
-    const auto burstHash = renderHash(hashCase, noiseBurst(hashCase.rate));
-    EXPECT_EQ(impulseHash, hashCase.impulseHash) << "impulse 0x" << std::hex << impulseHash;
-    EXPECT_EQ(burstHash, hashCase.burstHash) << "burst 0x" << std::hex << burstHash;
+    const auto impulse = rendered(hashCase, stereoImpulse(hashCase.rate, 0.75));
+    const auto burst = rendered(hashCase, noiseBurst(hashCase.rate));
+    EXPECT_EQ(fnv1a(impulse), hashCase.impulseHash) << "impulse 0x" << std::hex << fnv1a(impulse);
+    EXPECT_EQ(fnv1a(burst), hashCase.burstHash) << "burst 0x" << std::hex << fnv1a(burst);
+    LinuxReferences::write(juce::String(hashCase.name) + "-impulse", impulse);
+    LinuxReferences::write(juce::String(hashCase.name) + "-burst", burst);
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Settings, RenderHash, testing::ValuesIn(hashCases()),
                          [](const testing::TestParamInfo<HashCase>& paramInfo) { return std::string(paramInfo.param.name); });

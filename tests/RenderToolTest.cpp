@@ -1,6 +1,7 @@
 #include "params/ParameterIds.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/CraftedStates.h"
+#include "support/LinuxReferences.h"
 #include "support/StateBlocks.h"
 #include "support/WavFiles.h"
 
@@ -30,9 +31,20 @@ Run render(juce::StringArray args)
 struct BadCase
 {
     const char* name;
-    std::vector<const char*> args; // "OUT" is replaced by the output path
+    // "OUT" is replaced by the output path, and "NOWHERE/..." in both by a path in a missing folder,
+    // written as the platform writes paths.
+    std::vector<const char*> args;
     const char* mentions;
 };
+
+juce::String resolvePaths(const juce::String& text, const juce::File& out, const juce::File& nowhere)
+{
+    if (text == "OUT")
+        return out.getFullPathName();
+    if (text.startsWith("NOWHERE/"))
+        return nowhere.getChildFile(text.fromFirstOccurrenceOf("/", false, false)).getFullPathName();
+    return text;
+}
 
 class BadInput : public testing::TestWithParam<BadCase>
 {
@@ -44,13 +56,14 @@ TEST_P(BadInput, ExitsWithTwoAndWritesNothing)
     const auto c = GetParam();
     TempFolder folder;
     const auto out = folder.file("out.wav");
+    const auto nowhere = folder.file("nonexistent");
     juce::StringArray args;
     for (auto* a : c.args)
-        args.add(juce::String(a) == "OUT" ? out.getFullPathName() : juce::String(a));
+        args.add(resolvePaths(a, out, nowhere));
     const auto run = render(args);
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_EQ(run.output.trim().indexOfChar('\n'), -1) << "one line: " << run.output;
-    EXPECT_TRUE(run.output.contains(c.mentions)) << run.output;
+    EXPECT_TRUE(run.output.contains(resolvePaths(c.mentions, out, nowhere))) << run.output;
     EXPECT_FALSE(out.exists());
     EXPECT_EQ(folder.dir.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0) << "no temporary file left";
 }
@@ -64,16 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase { "unknownChoice", { "--set", "decay_unit=Weeks", "OUT" }, "Seconds" },
                     BadCase { "badSwitch", { "--set", "bypass=maybe", "OUT" }, "bypass" },
                     BadCase { "missingEquals", { "--set", "decay", "OUT" }, "id=value" },
-                    BadCase { "unreadableInput", { "/nonexistent/in.wav", "OUT" }, "/nonexistent/in.wav" },
-                    BadCase { "unwritableOutput", { "/nonexistent/dir/out.wav" }, "/nonexistent/dir" },
+                    BadCase { "unreadableInput", { "NOWHERE/in.wav", "OUT" }, "NOWHERE/in.wav" },
+                    BadCase { "unwritableOutput", { "NOWHERE/dir/out.wav" }, "NOWHERE/dir" },
                     BadCase { "unknownOption", { "--bogus", "OUT" }, "--bogus" },
                     BadCase { "badTail", { "--tail", "-3", "OUT" }, "--tail" },
                     BadCase { "unknownSource", { "--source", "Drums/Cowbell", "OUT" }, "Drums/Snare" },
                     BadCase { "sourceWithoutGroup", { "--source", "Snare", "OUT" }, "Bus / Send/Drum Bus" },
                     BadCase { "unknownCharacter", { "--character", "Cave", "OUT" }, "Auto, Room, Hall, Chamber, Plate" },
-                    BadCase { "unreadableState", { "--state", "/nonexistent/a.zq6state", "OUT" }, "/nonexistent/a.zq6state" },
+                    BadCase { "unreadableState", { "--state", "NOWHERE/a.zq6state", "OUT" }, "NOWHERE/a.zq6state" },
                     BadCase { "stateWithoutFile", { "OUT", "--state" }, "--state" },
-                    BadCase { "stateSavedIntoNoFolder", { "--save-state", "/nonexistent/dir/a.zq6state", "OUT" }, "/nonexistent/dir" }),
+                    BadCase { "stateSavedIntoNoFolder", { "--save-state", "NOWHERE/dir/a.zq6state", "OUT" }, "NOWHERE/dir" }),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(RenderTool, ListsTheSourcesByGroup)
@@ -139,6 +152,23 @@ TEST(RenderTool, TheDemoIsTheSameOnEveryRunAndDoesNotClip)
     EXPECT_GT(peak, 0.5f);
     EXPECT_LT(peak, 0.99f);
 }
+
+#if JUCE_WINDOWS
+// The demo through the defaults, as the Linux build's renderer wrote it into the references folder
+// (scripts/test.sh does that before the Windows tests run).
+TEST(RenderTool, TheDemoSoundsAsTheLinuxBuildRendersIt)
+{
+    const auto reference = LinuxReferences::file("demo.wav");
+    if (!reference.existsAsFile())
+        GTEST_SKIP() << "no Linux render of the demo at " << LinuxReferences::folderVariable;
+    TempFolder folder;
+    const auto out = folder.file("demo.wav");
+    ASSERT_EQ(render({ out.getFullPathName(), "--quiet" }).exitCode, 0);
+    const auto db = differenceDb(readWav(out), readWav(reference));
+    RecordProperty("demo_db", juce::String(db, 1).toStdString());
+    EXPECT_LE(db, -120.0);
+}
+#endif
 
 // A single file argument is where the demo goes; an existing file there is most likely an input
 // whose output name was forgotten, so it is kept unless --overwrite says otherwise.

@@ -1,6 +1,6 @@
 #include "DetachedJobs.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_core/system/juce_TargetPlatform.h>
 
 #include <atomic>
 #include <mutex>

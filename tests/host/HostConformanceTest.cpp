@@ -525,7 +525,11 @@ TEST_P(Hosted, EditorOpensResizesAndCloses)
     }
 }
 
+#if JUCE_WINDOWS
+INSTANTIATE_TEST_SUITE_P(Formats, Hosted, testing::Values(Format::vst3), formatLabel);
+#else
 INSTANTIATE_TEST_SUITE_P(Formats, Hosted, testing::Values(Format::vst3, Format::lv2), formatLabel);
+#endif
 } // namespace zq6::host
 
 namespace zq6::host
@@ -573,6 +577,7 @@ TEST_P(Hosted, ParametersAndStateFromOtherThreadsWhileProcessing)
 }
 } // namespace zq6::host
 
+#if ! JUCE_WINDOWS
 namespace zq6::host
 {
 // A host outside JUCE (a plain lilv host with the features common hosts give) renders a file
@@ -612,3 +617,4 @@ TEST(LilvHost, RendersAFileAsJuceHostsDo)
     EXPECT_LT(worst, 1.0e-6f);
 }
 } // namespace zq6::host
+#endif

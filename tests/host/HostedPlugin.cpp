@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <link.h>
 #include <string>
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <link.h>
+#endif
 
 namespace zq6::host
 {
@@ -26,6 +31,9 @@ FormatsForTheRun* const formatsForTheRun =
 // is added from the build afterwards.
 void addFormatsThatFindTheBuiltBundles(juce::AudioPluginFormatManager& manager)
 {
+#if JUCE_WINDOWS
+    manager.addDefaultFormats();
+#else
     const auto* home = std::getenv("HOME");
     const std::string realHome = home != nullptr ? home : "";
     const juce::TemporaryFile emptyHome;
@@ -38,6 +46,7 @@ void addFormatsThatFindTheBuiltBundles(juce::AudioPluginFormatManager& manager)
     for (auto* format : manager.getFormats())
         if (format->getName() == "LV2")
             format->searchPathsForPlugins(juce::File(ZQ6_LV2_PATH).getParentDirectory().getFullPathName(), true, false);
+#endif
 }
 
 juce::AudioPluginFormatManager& formats()
@@ -85,6 +94,12 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::create(Format format, d
     return instance;
 }
 
+#if JUCE_WINDOWS
+const void* HostedPlugin::addressInLoadedModule(Format)
+{
+    return GetModuleHandleW(L"ZQ-6.vst3");
+}
+#else
 const void* HostedPlugin::addressInLoadedModule(Format format)
 {
     const std::string wanted = format == Format::vst3 ? "/ZQ-6.vst3/" : "/ZQ-6.lv2/";
@@ -111,4 +126,5 @@ const void* HostedPlugin::addressInLoadedModule(Format format)
         &search);
     return search.found;
 }
+#endif
 } // namespace zq6::host

@@ -1,8 +1,12 @@
 #include "LocalHttpServer.h"
 
-#include <sys/socket.h>
+#include "Environment.h"
 
-#include <cstdlib>
+#if JUCE_WINDOWS
+ #include <winsock2.h>
+#else
+ #include <sys/socket.h>
+#endif
 
 namespace zq6::test
 {
@@ -11,13 +15,20 @@ namespace
 constexpr int pollMs = 10;
 constexpr int requestTimeoutMs = 5000;
 
-// MSG_NOSIGNAL: a client that hangs up early must not kill the test process.
+// A client that hangs up early must not kill the test process (Windows raises no signal for it).
+#if JUCE_WINDOWS
+constexpr int sendFlags = 0;
+#else
+constexpr int sendFlags = MSG_NOSIGNAL;
+#endif
+
 void sendAll(juce::StreamingSocket& client, const std::string& data)
 {
     size_t sent = 0;
     while (sent < data.size())
     {
-        const auto n = ::send(client.getRawSocketHandle(), data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        const auto n = ::send(client.getRawSocketHandle(), data.data() + sent,
+                              static_cast<int>(data.size() - sent), sendFlags);
         if (n <= 0)
             return;
         sent += static_cast<size_t>(n);
@@ -47,8 +58,8 @@ bool readMore(juce::StreamingSocket& client, std::string& text)
 LocalHttpServer::LocalHttpServer() : juce::Thread("LocalHttpServer")
 {
     // Requests to this server must never go through a proxy.
-    setenv("no_proxy", "127.0.0.1,localhost", 1);
-    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    setEnvironment("no_proxy", "127.0.0.1,localhost");
+    setEnvironment("NO_PROXY", "127.0.0.1,localhost");
     listener.createListener(0, "127.0.0.1");
     port = listener.getBoundPort();
     startThread();

@@ -1,26 +1,23 @@
 #include "ScopedSettingsHome.h"
 
-#include <cstdlib>
+#include "CompanyFolder.h"
+#include "Environment.h"
 
 namespace zq6::test
 {
 ScopedSettingsHome::ScopedSettingsHome() : home(juce::File::createTempFile("zq6-home"))
 {
     home.createDirectory();
-    if (const auto* current = std::getenv("HOME"))
-    {
-        previous = juce::String::fromUTF8(current);
-        hadPrevious = true;
-    }
-    setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
+    previous = juce::SystemStats::getEnvironmentVariable(quil::companyFolderOverrideVariable, {});
+    setEnvironment(quil::companyFolderOverrideVariable, home.getFullPathName());
 }
 
 ScopedSettingsHome::~ScopedSettingsHome()
 {
-    if (hadPrevious)
-        setenv("HOME", previous.toRawUTF8(), 1);
+    if (previous.isNotEmpty())
+        setEnvironment(quil::companyFolderOverrideVariable, previous);
     else
-        unsetenv("HOME");
+        unsetEnvironment(quil::companyFolderOverrideVariable);
     home.deleteRecursively();
 }
 } // namespace zq6::test

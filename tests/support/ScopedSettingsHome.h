@@ -4,8 +4,8 @@
 
 namespace zq6::test
 {
-// Points the per-user folders at a fresh temporary home for its lifetime, so editor tests read and
-// write their own settings file and never the user's.
+// Points the company folder at a fresh temporary folder for its lifetime, so editor tests read and
+// write their own settings and update cache and never the user's.
 class ScopedSettingsHome
 {
 public:
@@ -17,7 +17,6 @@ public:
 private:
     juce::File home;
     juce::String previous;
-    bool hadPrevious = false;
 
     JUCE_DECLARE_NON_COPYABLE(ScopedSettingsHome)
 };

@@ -5,6 +5,7 @@
 // Needs a display (run under xvfb-run on a headless machine). The editor's remembered settings are
 // kept in a throw-away folder, so a snapshot never changes the user's own.
 
+#include "CompanyFolder.h"
 #include "ParameterSettings.h"
 #include "RenderOptions.h"
 #include "processor/ZQ6AudioProcessor.h"
@@ -90,7 +91,12 @@ int main(int argc, char* argv[])
 
     const auto settingsHome = juce::File::createTempFile("zq6-snapshot-home");
     settingsHome.createDirectory();
-    setenv("HOME", settingsHome.getFullPathName().toRawUTF8(), 1);
+    // The editor's remembered width must not come from the user's own settings.
+#if JUCE_WINDOWS
+    _putenv_s(quil::companyFolderOverrideVariable, settingsHome.getFullPathName().toRawUTF8());
+#else
+    setenv(quil::companyFolderOverrideVariable, settingsHome.getFullPathName().toRawUTF8(), 1);
+#endif
 
     juce::Image image;
     try

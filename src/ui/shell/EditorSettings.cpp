@@ -1,5 +1,7 @@
 #include "EditorSettings.h"
 
+#include "../../../plugin-common/CompanyFolder.h"
+
 namespace zq6::ui
 {
 juce::PropertiesFile::Options EditorSettings::options()
@@ -18,15 +20,8 @@ juce::PropertiesFile::Options EditorSettings::options()
 
 juce::File EditorSettings::file()
 {
-#if JUCE_WINDOWS || JUCE_MAC
-    // The roaming application-data folder on Windows, Application Support on macOS.
-    return options().getDefaultFile();
-#else
     const auto o = options();
-    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory)
-        .getChildFile(o.folderName)
-        .getChildFile(o.applicationName + "." + o.filenameSuffix);
-#endif
+    return quil::companyDataFolder().getChildFile(o.applicationName + "." + o.filenameSuffix);
 }
 
 std::unique_ptr<juce::PropertiesFile> EditorSettings::open()
