@@ -8,14 +8,24 @@ else()
     set(ZQ6_NATIVE_ROOT "")
 endif()
 
-# Registers a GoogleTest program's tests with ctest, each with a time limit and a display. The Windows
-# programs are listed under Wine when ctest starts, where the test run's display is there to use.
+# Registers a GoogleTest program's tests with ctest, each with a time limit and a display. A Windows
+# program starts under Wine in about a second, so there each suite is one ctest test, listed when
+# ctest starts, where the test run's display is there to use.
 function(zq6_discover_tests target timeout)
-    if(WIN32)
-        set(mode PRE_TEST)
-    else()
-        set(mode POST_BUILD)
+    cmake_parse_arguments(ARG "" "LABELS" "" ${ARGN})
+    if(NOT WIN32)
+        set(labels)
+        if(ARG_LABELS)
+            set(labels LABELS ${ARG_LABELS})
+        endif()
+        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${timeout} RESOURCE_GROUPS display:1 ${labels})
+        return()
     endif()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 240 DISCOVERY_MODE ${mode}
-        PROPERTIES TIMEOUT ${timeout} RESOURCE_GROUPS display:1 ${ARGN})
+    set(ZQ6_TARGET ${target})
+    set(ZQ6_TIMEOUT ${timeout})
+    set(ZQ6_LABELS "${ARG_LABELS}")
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+    configure_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Zq6SuiteTests.cmake.in" "${script}.in" @ONLY)
+    file(GENERATE OUTPUT "${script}" INPUT "${script}.in")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()

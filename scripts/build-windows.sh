@@ -43,6 +43,8 @@ build=build/windows
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DZQ6_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DZQ6_BUILD_TESTS="$tests" -DZQ6_BUILD_BENCHMARKS="$tests"
 cmake --build "$build" --parallel "$(nproc)"
+# The build ran its baker and test listings under Wine; nothing of it stays behind.
+scripts/wine-run.sh --stop
 
 bundle="$build/ZQ6_artefacts/Release/VST3/ZQ-6.vst3"
 x86_64-w64-mingw32-strip --strip-unneeded "$bundle/Contents/x86_64-win/ZQ-6.vst3"

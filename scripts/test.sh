@@ -22,12 +22,7 @@ work=$(mktemp -d)
 xvfb_pids=()
 # Each display's Wine prefix lives for this run only (scripts/wine-run.sh).
 export ZQ6_WINE_PREFIX="$work/wine/prefix"
-stop_wine() {
-    for prefix in "$work"/wine/prefix*/; do
-        [ -d "$prefix" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-    done
-}
-trap 'stop_wine; kill "${xvfb_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'scripts/wine-run.sh --stop; kill "${xvfb_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 for i in $(seq "$jobs"); do
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display-$i" >/dev/null 2>&1 &
     xvfb_pids+=("$!")
@@ -56,8 +51,22 @@ ZQ6_RENDER_REFERENCES="$references" ctest --test-dir "$build" --output-on-failur
     --parallel "$jobs" --resource-spec-file "$work/resources.json" || linux=$?
 
 echo "== Windows, under Wine"
+# One prefix lists the tests when ctest starts, one more runs them on each display.
+warm() { scripts/wine-run.sh --warm "$windows/tests/zq6-tests.exe" --gtest_list_tests >/dev/null 2>&1; }
+warm &
+warming=("$!")
+for id in $(tr '{' '\n' < "$work/resources.json" | sed -n 's/.*"id": "\([0-9]*\)".*/\1/p'); do
+    CTEST_RESOURCE_GROUP_0_DISPLAY="id:$id,slots:1" warm &
+    warming+=("$!")
+done
+wait "${warming[@]}"
 win=0
+rm -rf "$windows"/tests/gtest-reports "$windows"/tests/host/gtest-reports
 ZQ6_RENDER_REFERENCES="Z:$references" ctest --test-dir "$windows" --output-on-failure \
     --parallel "$jobs" --resource-spec-file "$work/resources.json" || win=$?
+scripts/gtest-reports.sh "$windows"/tests/gtest-reports "$windows"/tests/host/gtest-reports
 
-[ "$linux" -eq 0 ] && [ "$win" -eq 0 ]
+if [ "$linux" -ne 0 ] || [ "$win" -ne 0 ]; then
+    echo "Linux tests: exit $linux; Windows tests: exit $win" >&2
+    exit 1
+fi

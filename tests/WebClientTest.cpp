@@ -1,6 +1,7 @@
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/LocalHttpServer.h"
 #include "support/MessagePump.h"
+#include "support/WineCheck.h"
 #include "web/DetachedJobs.h"
 #include "web/LivenessToken.h"
 #include "web/StreamWatchdog.h"
@@ -13,6 +14,11 @@
 
 namespace
 {
+// What Wine's WinINet does differently from Windows'.
+constexpr const char* runningRequestNotAborted =
+    "its WinINet does not abort a running request when another thread closes the request's handle";
+constexpr const char* bodyCutShort = "its WinINet reads a body that the server cut short as complete";
+
 using zq6::test::LocalHttpServer;
 using Stall = LocalHttpServer::Stall;
 using Status = quil::http::Status;
@@ -117,6 +123,7 @@ TEST_F(WebClientTest, CallerCanLowerTheByteLimitButNotRaiseIt)
 
 TEST_F(WebClientTest, BodyCutShortByTheServerIsNotOk)
 {
+    ZQ6_SKIP_UNDER_WINE(bodyCutShort);
     const auto result = get({ 200, R"({"status":"ok","message":"a reply that ends early"})", Stall::none, true });
 
     EXPECT_NE(result.status, Status::ok);
@@ -159,6 +166,7 @@ class WebStallTest : public WebClientTest, public testing::WithParamInterface<St
 
 TEST_P(WebStallTest, StallingServerIsCutAtTheTimeLimit)
 {
+    ZQ6_SKIP_UNDER_WINE(runningRequestNotAborted);
     server.setReply({ 200, R"({"status":"ok","message":"late"})", GetParam() });
     const auto result = requestOffMessageThread(neverCancelled(), { server.baseUrl(), 300, 8000 });
 
@@ -173,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Stalls, WebStallTest, testing::Values(Stall::beforeHead
 
 TEST_F(WebClientTest, CancelFunctionAbortsARunningRequest)
 {
+    ZQ6_SKIP_UNDER_WINE(runningRequestNotAborted);
     server.setReply({ 200, R"({"status":"ok"})", Stall::beforeHeaders });
     std::atomic<bool> cancel { false };
     quil::api::Request request;
@@ -188,6 +197,7 @@ TEST_F(WebClientTest, CancelFunctionAbortsARunningRequest)
 
 TEST_F(WebClientTest, RequestWithoutCancelFunctionEndsWithTheLastProcessor)
 {
+    ZQ6_SKIP_UNDER_WINE(runningRequestNotAborted);
     server.setReply({ 200, R"({"status":"ok"})", Stall::beforeHeaders });
     auto liveness = std::make_unique<quil::web::LivenessToken>();
 
@@ -274,6 +284,7 @@ TEST_F(PostJsonTest, ResultArrivesOnTheMessageThread)
 
 TEST_F(PostJsonTest, NoCallbackAfterTheLastProcessorIsGone)
 {
+    ZQ6_SKIP_UNDER_WINE(runningRequestNotAborted);
     server.setReply({ 200, R"({"status":"ok"})", Stall::beforeHeaders });
     auto liveness = std::make_unique<quil::web::LivenessToken>();
     bool called = false;

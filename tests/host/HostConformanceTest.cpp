@@ -301,6 +301,22 @@ TEST_P(Hosted, SurvivesAutomationOfEveryParameter)
     EXPECT_LE(allocations, calls * wrapperAllocationsPerCall(GetParam()));
 }
 
+// The allocation checks above would pass with a guard that saw nothing: saving the state builds a
+// document inside the plug-in, which the guard must count.
+TEST_P(Hosted, TheAllocationGuardSeesThePluginsOwnAllocations)
+{
+    if (!test::AllocationGuard::countsAllocations())
+        GTEST_SKIP() << "the sanitizer's allocator counts nothing";
+    auto plugin = load(GetParam(), 48000.0, 512);
+    ASSERT_NE(plugin, nullptr);
+    plugin->prepareToPlay(48000.0, 512);
+    settle(*plugin, 512);
+    juce::MemoryBlock state;
+    test::AllocationGuard guard;
+    plugin->getStateInformation(state);
+    EXPECT_GT(guard.allocations(), 0);
+}
+
 TEST_P(Hosted, StateRoundTripsAndRejectsDamage)
 {
     auto plugin = load(GetParam(), 48000.0, 512);

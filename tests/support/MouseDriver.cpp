@@ -32,6 +32,11 @@ DesktopTestWindow::DesktopTestWindow(int width, int height)
     if (hasDisplay())
         addToDesktop(0);
     setVisible(true);
+#if JUCE_WINDOWS
+    // Windows dismisses a popup menu at once while another process is in the foreground; a host's
+    // window is in the foreground when the user clicks in its editor.
+    toFront(true);
+#endif
 }
 
 DesktopTestWindow::~DesktopTestWindow()
