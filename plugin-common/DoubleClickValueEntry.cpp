@@ -159,9 +159,27 @@ void DoubleClickValueEntry::close(bool commit)
     const std::unique_ptr<juce::TextEditor> closing = std::move(editor);
     closing->removeListener(this);
     const auto value = commit ? parse(closing->getText(), callbacks.range(), allowsKiloSuffix) : std::nullopt;
+    const auto hadFocus = closing->hasKeyboardFocus(true);
     if (auto* parent = closing->getParentComponent())
         parent->removeChildComponent(closing.get());
+    // The framework would hand the focus to the parent's first control that takes it, where the
+    // next Return would press that control; it goes back to the window that holds the control.
+    if (hadFocus)
+        returnFocus();
     if (value)
         callbacks.commit(*value);
+}
+
+void DoubleClickValueEntry::returnFocus()
+{
+    for (auto* holder = control.getParentComponent(); holder != nullptr; holder = holder->getParentComponent())
+    {
+        if (holder->getWantsKeyboardFocus())
+        {
+            holder->grabKeyboardFocus();
+            return;
+        }
+    }
+    juce::Component::unfocusAllComponents();
 }
 } // namespace quil::ui

@@ -48,6 +48,8 @@ public:
 
 private:
     void close(bool commit);
+    // To the nearest holder of the control that takes the keyboard itself, or to nobody.
+    void returnFocus();
     void textEditorReturnKeyPressed(juce::TextEditor&) override { close(true); }
     void textEditorEscapeKeyPressed(juce::TextEditor&) override { close(false); }
     void textEditorFocusLost(juce::TextEditor&) override { close(true); }

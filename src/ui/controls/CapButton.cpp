@@ -21,6 +21,8 @@ CapButton::CapButton(const UiContext& uiContext, const juce::String& name, const
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
     setClickingTogglesState(false);
+    // A click leaves the keyboard where it was, so a later Return cannot press the cap again unseen.
+    setMouseClickGrabsKeyboardFocus(false);
 }
 
 void CapButton::setCaption(const juce::String& newCaption)
@@ -57,7 +59,15 @@ void CapButton::paintButton(juce::Graphics& g, bool isHighlighted, bool isDown)
     }
 
     const auto corner = 0.18f * juce::jmin(area.getWidth(), area.getHeight());
-    if (!enabled)
+    paintVeil(g, area, corner, isHighlighted, isDown);
+    if (hasKeyboardFocus(false))
+        GlassLookAndFeel::drawFocusRing(g, area, corner, context.glow, s);
+}
+
+void CapButton::paintVeil(juce::Graphics& g, juce::Rectangle<float> area, float corner, bool isHighlighted,
+                          bool isDown) const
+{
+    if (!isEnabled())
         g.setColour(palette::chassis.withAlpha(disabledVeilAlpha));
     else if (isDown)
         g.setColour(palette::whiteVeil.withAlpha(pressedVeilAlpha));
