@@ -110,7 +110,7 @@ void ZQ6Editor::connectLearnPanel()
     learnPanel.onCharacterClicked = [this] { learnMenus.showCharacter(learnPanel.getCharacterWindow()); };
     learnPanel.onLearnClicked = [this] {
         if (processor.getLearnControl().isIdle())
-            processor.startLearn();
+            learnRefusedAtRate = processor.startLearn() ? std::nullopt : std::optional(processor.getSampleRate());
         else
             processor.cancelLearn();
         refresh();
@@ -220,6 +220,8 @@ ui::LearnDisplay ZQ6Editor::learnDisplay() const
     display.status = static_cast<LearnStatus>(control.status.load(std::memory_order_relaxed));
     display.progress = control.progress.load(std::memory_order_relaxed);
     display.waitingForSignal = control.waitingForSignal.load(std::memory_order_relaxed);
+    // A refused start says so until audio starts at a rate of its own (a Standalone's device chosen).
+    display.noInput = learnRefusedAtRate == processor.getSampleRate();
     return display;
 }
 

@@ -22,6 +22,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,8 @@ private:
     std::unique_ptr<juce::PropertiesFile> settings;
     ui::SizeKeeper sizeKeeper;
     bool bypassShown = false;
+    // The sample rate at which Learn last refused to start, none after a start.
+    std::optional<double> learnRefusedAtRate;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZQ6Editor)
 };
