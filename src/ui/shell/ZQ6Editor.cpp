@@ -85,6 +85,7 @@ ZQ6Editor::ZQ6Editor(ZQ6AudioProcessor& p)
     addChildComponent(tipPopup);
     context.tipPopup = &tipPopup;
 
+    p.getValueTreeState().state.addListener(this);
     resized();
     setWantsKeyboardFocus(true);
     refresh();
@@ -94,6 +95,7 @@ ZQ6Editor::ZQ6Editor(ZQ6AudioProcessor& p)
 ZQ6Editor::~ZQ6Editor()
 {
     stopTimer();
+    processor.getValueTreeState().state.removeListener(this);
     headerExtras.closeFeedback();
     setLookAndFeel(nullptr);
 }
@@ -167,7 +169,8 @@ void ZQ6Editor::resized()
 void ZQ6Editor::refresh()
 {
     refreshViews();
-    refreshSuggestions();
+    if (suggestionsStale.exchange(false))
+        refreshSuggestions();
     outletPanel.setSendMode(processor.getMode() == ZQ6AudioProcessor::send);
     stagePanel.getEq().followHostRate(processor.getSampleRate());
     refreshBypass();
