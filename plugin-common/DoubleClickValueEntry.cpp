@@ -144,11 +144,19 @@ void DoubleClickValueEntry::open()
     if (callbacks.setUpEditor)
         callbacks.setUpEditor(*editor);
     editor->setText(callbacks.text(), false);
-    editor->setBounds(bounds);
+    editor->setBounds(tallEnough(*editor, bounds).constrainedWithin(parent->getLocalBounds()));
     editor->addListener(this);
     parent->addAndMakeVisible(*editor);
     editor->grabKeyboardFocus();
     editor->selectAll();
+}
+
+// A styled editor's face, indents and border may need more height than the control's window.
+juce::Rectangle<int> DoubleClickValueEntry::tallEnough(const juce::TextEditor& textEditor, juce::Rectangle<int> area)
+{
+    const auto needed = textEditor.getTextHeight() + 2 * textEditor.getTopIndent()
+                        + textEditor.getBorder().getTopAndBottom();
+    return area.withSizeKeepingCentre(area.getWidth(), juce::jmax(area.getHeight(), needed));
 }
 
 void DoubleClickValueEntry::close(bool commit)

@@ -47,6 +47,7 @@ public:
     static constexpr int maximumLength = 24;
 
 private:
+    static juce::Rectangle<int> tallEnough(const juce::TextEditor& textEditor, juce::Rectangle<int> area);
     void close(bool commit);
     // To the nearest holder of the control that takes the keyboard itself, or to nobody.
     void returnFocus();

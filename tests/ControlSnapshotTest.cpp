@@ -266,5 +266,22 @@ TEST_F(EditorSnapshots, MainStates)
     set(pid::bypass, 1.0f);
     writeSnapshot(*editor, "editor-bypass.png");
 }
+// The Wet EQ with a value being typed, at the smallest and the largest editor.
+TEST_F(EditorSnapshots, WetEqValueEntry)
+{
+    editor->getStagePanel().setView(1, false);
+    for (const auto width : { 896, 1280 })
+    {
+        editor->setSize(width, editor->getUiContext().layout->heightForWidth(width));
+        for (int f = 0; f < ui::WetEqView::fieldCount; ++f)
+        {
+            auto& field = editor->getStagePanel().getEq().getField(static_cast<ui::WetEqView::Field>(f));
+            field.open();
+            writeSnapshot(*editor, ("eq-entry-" + juce::String(f) + "-" + juce::String(width) + ".png").toRawUTF8());
+            field.discard();
+        }
+    }
+}
+
 } // namespace
 } // namespace zq6::test
