@@ -11,6 +11,8 @@ namespace
 constexpr float captionSize = 11.5f;
 constexpr float disabledCaptionOpacity = 0.4f;
 constexpr juce::uint8 disabledVeilAlpha = 115;
+// A caption printed in the background cannot be dimmed as a live one is: the veil hides more of it.
+constexpr juce::uint8 disabledPrintVeilAlpha = 190;
 constexpr juce::uint8 pressedVeilAlpha = 31;
 constexpr juce::uint8 hoveredVeilAlpha = 18;
 } // namespace
@@ -68,7 +70,7 @@ void CapButton::paintVeil(juce::Graphics& g, juce::Rectangle<float> area, float 
                           bool isDown) const
 {
     if (!isEnabled())
-        g.setColour(palette::chassis.withAlpha(disabledVeilAlpha));
+        g.setColour(palette::chassis.withAlpha(caption.isEmpty() ? disabledPrintVeilAlpha : disabledVeilAlpha));
     else if (isDown)
         g.setColour(palette::whiteVeil.withAlpha(pressedVeilAlpha));
     else if (isHighlighted)

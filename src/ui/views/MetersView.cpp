@@ -10,7 +10,8 @@ namespace zq6::ui
 namespace
 {
 constexpr auto helpKey = "ui.meters";
-constexpr float peakTextSize = 8.0f;
+// 10 units: at the narrowest editor the numbers are still 8 px high.
+constexpr float peakTextSize = 10.0f;
 constexpr float hotShare = 0.9f;
 const juce::Colour hotSegment = juce::Colour::fromHSV(1.0f, 0.72f, 0.35f, 1.0f);
 const juce::Colour clipLamp = palette::salmon;
