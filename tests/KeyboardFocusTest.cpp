@@ -1,10 +1,7 @@
 #include "params/ParameterIds.h"
-#include "processor/ZQ6AudioProcessor.h"
 #include "support/DisplayCheck.h"
+#include "support/EditorOnDesktop.h"
 #include "support/MessagePump.h"
-#include "support/MouseDriver.h"
-#include "support/ScopedSettingsHome.h"
-#include "ui/shell/ZQ6Editor.h"
 
 #include <gtest/gtest.h>
 
@@ -45,24 +42,26 @@ protected:
     void SetUp() override
     {
         ZQ6_SKIP_WITHOUT_DISPLAY();
-        window.addAndMakeVisible(*editor);
         // The display server's own focus event, arriving late, would take the focus back.
-        ASSERT_TRUE(window.waitUntilFocused());
+        ASSERT_TRUE(shown.window.waitUntilFocused());
         pumpMessages(200);
-        editor->grabKeyboardFocus();
+        shown.editor->grabKeyboardFocus();
     }
 
-    void press(int keyCode) { window.pressKey(juce::KeyPress(keyCode)); pumpMessages(30); }
+    void press(int keyCode)
+    {
+        shown.window.pressKey(juce::KeyPress(keyCode));
+        pumpMessages(30);
+    }
     void type(const juce::String& text)
     {
         for (auto c : text)
-            window.pressKey(juce::KeyPress(static_cast<int>(c), {}, c));
+            shown.window.pressKey(juce::KeyPress(static_cast<int>(c), {}, c));
     }
 
-    ScopedSettingsHome home;
-    ZQ6AudioProcessor processor;
-    std::unique_ptr<ZQ6Editor> editor { dynamic_cast<ZQ6Editor*>(processor.createEditor()) };
-    DesktopTestWindow window { 1120, 630 };
+    EditorOnDesktop shown { 1120, 630 };
+    ZQ6Editor& editor = *shown.editor;
+    ZQ6AudioProcessor& processor = shown.processor;
 };
 
 struct EntryCase
@@ -79,12 +78,12 @@ class ValueEntryKeys : public KeyboardFocus, public testing::WithParamInterface<
 // button that would change the sound.
 TEST_P(ValueEntryKeys, ReturnHandsTheKeyboardBackToTheEditor)
 {
-    GetParam().open(*editor);
+    GetParam().open(editor);
     auto* entry = juce::Component::getCurrentlyFocusedComponent();
     ASSERT_NE(dynamic_cast<juce::TextEditor*>(entry), nullptr);
     type("2");
     press(juce::KeyPress::returnKey);
-    EXPECT_TRUE(editor->hasKeyboardFocus(false));
+    EXPECT_TRUE(editor.hasKeyboardFocus(false));
 
     const auto typed = parameterValues(processor);
     press(juce::KeyPress::returnKey);
@@ -113,7 +112,7 @@ TEST_F(KeyboardFocus, TabbingRingsEachControlItReaches)
     {
         press(juce::KeyPress::tabKey);
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        ASSERT_TRUE(focused != nullptr && editor->isParentOf(focused)) << step;
+        ASSERT_TRUE(focused != nullptr && editor.isParentOf(focused)) << step;
         if (previous != nullptr)
         {
             const auto perimeter = 2 * (previous->getWidth() + previous->getHeight());

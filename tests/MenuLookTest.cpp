@@ -1,11 +1,7 @@
-#include "processor/ZQ6AudioProcessor.h"
 #include "support/DisplayCheck.h"
-#include "support/MessagePump.h"
-#include "support/MouseDriver.h"
+#include "support/EditorOnDesktop.h"
 #include "support/OpenMenu.h"
-#include "support/ScopedSettingsHome.h"
 #include "support/SnapshotFolder.h"
-#include "ui/shell/ZQ6Editor.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +25,11 @@ protected:
     void SetUp() override
     {
         ZQ6_SKIP_WITHOUT_DISPLAY();
-        window.addAndMakeVisible(*editor);
-        ASSERT_TRUE(window.waitUntilFocused());
+        ASSERT_TRUE(shown.window.waitUntilFocused());
     }
     ~MenuLook() override { closeMenus(); }
 
-    void showAtWidth(int width)
-    {
-        editor->setSize(width, editor->getUiContext().layout->heightForWidth(width));
-        pumpMessages(50);
-    }
-
-    ScopedSettingsHome home;
-    ZQ6AudioProcessor processor;
-    std::unique_ptr<ZQ6Editor> editor { dynamic_cast<ZQ6Editor*>(processor.createEditor()) };
-    DesktopTestWindow window { 1280, 720 };
-    MouseDriver mouse { window };
+    EditorOnDesktop shown { 1280, 720 };
 };
 
 // The menu opens in the editor's look and its items, borders and type grow with the editor; with
@@ -55,14 +40,15 @@ TEST_P(MenuLook, OpensInTheEditorsLookAndGrowsWithIt)
     std::map<int, int> heights;
     for (const auto width : { narrow, wide })
     {
-        showAtWidth(width);
-        mouse.clickCentre(GetParam().opener(*editor));
+        shown.showAtWidth(width);
+        auto& editor = *shown.editor;
+        shown.mouse.clickCentre(GetParam().opener(editor));
         auto* menu = waitForMenuWindow();
         ASSERT_NE(menu, nullptr) << width;
-        EXPECT_EQ(&menu->getLookAndFeel(), &editor->getLookAndFeel()) << width;
+        EXPECT_EQ(&menu->getLookAndFeel(), &editor.getLookAndFeel()) << width;
         heights[width] = menu->getHeight();
         if (snapshotFolder() != juce::File())
-            EXPECT_TRUE(writeSnapshotImage(snapshotWithMenu(*editor, *menu),
+            EXPECT_TRUE(writeSnapshotImage(snapshotWithMenu(editor, *menu),
                                            juce::String("menu-") + GetParam().name + "-" + juce::String(width) + ".png"));
         closeMenus();
     }
