@@ -83,7 +83,8 @@ TEST_P(ValueEntryKeys, ReturnHandsTheKeyboardBackToTheEditor)
     ASSERT_NE(dynamic_cast<juce::TextEditor*>(entry), nullptr);
     type("2");
     press(juce::KeyPress::returnKey);
-    EXPECT_TRUE(editor.hasKeyboardFocus(false));
+    // The entry acts on Return through a posted message.
+    EXPECT_TRUE(pumpMessagesUntil([this] { return editor.hasKeyboardFocus(false); }, 2000));
 
     const auto typed = parameterValues(processor);
     press(juce::KeyPress::returnKey);
