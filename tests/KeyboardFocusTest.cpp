@@ -42,10 +42,7 @@ protected:
     void SetUp() override
     {
         ZQ6_SKIP_WITHOUT_DISPLAY();
-        // The display server's own focus event, arriving late, would take the focus back.
-        ASSERT_TRUE(shown.window.waitUntilFocused());
-        pumpMessages(200);
-        shown.editor->grabKeyboardFocus();
+        ASSERT_TRUE(shown.focusEditor());
     }
 
     void press(int keyCode)

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ZQ6_SKIP_WITHOUT_DISPLAY();
-        ASSERT_TRUE(shown.window.waitUntilFocused());
+        ASSERT_TRUE(shown.focusEditor());
     }
     ~MenuLook() override { closeMenus(); }
 
