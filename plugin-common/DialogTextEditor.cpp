@@ -9,6 +9,7 @@ constexpr float indent = 2.0f;
 constexpr float border = 4.0f;
 constexpr juce::uint8 selectionAlpha = 115;
 constexpr juce::uint8 outlineAlpha = 178;
+constexpr float placeholderOpacity = 0.5f;
 } // namespace
 
 DialogTextEditor::DialogTextEditor(const DialogStyle& dialogStyle, const juce::String& placeholderText)
@@ -35,6 +36,26 @@ void DialogTextEditor::applyStyle()
     applyFontToAllText(getFont());
     setIndents(juce::roundToInt(style.px(indent)), juce::roundToInt(style.px(indent)));
     setBorder(juce::BorderSize<int>(juce::roundToInt(style.px(border))));
-    setTextToShowWhenEmpty(placeholder, style.softText.withMultipliedAlpha(0.5f));
+    setTextToShowWhenEmpty(placeholder, placeholderColour());
+}
+
+juce::Colour DialogTextEditor::placeholderColour() const
+{
+    return style.softText.withMultipliedAlpha(placeholderOpacity);
+}
+
+void DialogTextEditor::paintOverChildren(juce::Graphics& g)
+{
+    // The framework draws the placeholder only in a box without the focus, and the form opens with
+    // the focus in this box: a focused empty box shows it here.
+    if (hasKeyboardFocus(false) && isEmpty())
+    {
+        g.setColour(placeholderColour());
+        g.setFont(getFont());
+        const auto area = getLocalBounds().withTrimmedLeft(getLeftIndent()).withTrimmedTop(getTopIndent())
+                              .withTrimmedRight(getBorder().getLeftAndRight());
+        g.drawText(placeholder, area, getJustificationType(), true);
+    }
+    juce::TextEditor::paintOverChildren(g);
 }
 } // namespace quil::ui

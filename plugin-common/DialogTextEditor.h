@@ -16,7 +16,11 @@ public:
     // Takes the style's current scale and colours.
     void applyStyle();
 
+    void paintOverChildren(juce::Graphics& g) override;
+
 private:
+    juce::Colour placeholderColour() const;
+
     const DialogStyle& style;
     const juce::String placeholder;
 

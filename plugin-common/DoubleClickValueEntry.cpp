@@ -144,11 +144,19 @@ void DoubleClickValueEntry::open()
     if (callbacks.setUpEditor)
         callbacks.setUpEditor(*editor);
     editor->setText(callbacks.text(), false);
-    editor->setBounds(bounds);
+    editor->setBounds(tallEnough(*editor, bounds).constrainedWithin(parent->getLocalBounds()));
     editor->addListener(this);
     parent->addAndMakeVisible(*editor);
     editor->grabKeyboardFocus();
     editor->selectAll();
+}
+
+// A styled editor's face, indents and border may need more height than the control's window.
+juce::Rectangle<int> DoubleClickValueEntry::tallEnough(const juce::TextEditor& textEditor, juce::Rectangle<int> area)
+{
+    const auto needed = textEditor.getTextHeight() + 2 * textEditor.getTopIndent()
+                        + textEditor.getBorder().getTopAndBottom();
+    return area.withSizeKeepingCentre(area.getWidth(), juce::jmax(area.getHeight(), needed));
 }
 
 void DoubleClickValueEntry::close(bool commit)
@@ -159,9 +167,27 @@ void DoubleClickValueEntry::close(bool commit)
     const std::unique_ptr<juce::TextEditor> closing = std::move(editor);
     closing->removeListener(this);
     const auto value = commit ? parse(closing->getText(), callbacks.range(), allowsKiloSuffix) : std::nullopt;
+    const auto hadFocus = closing->hasKeyboardFocus(true);
     if (auto* parent = closing->getParentComponent())
         parent->removeChildComponent(closing.get());
+    // The framework would hand the focus to the parent's first control that takes it, where the
+    // next Return would press that control; it goes back to the window that holds the control.
+    if (hadFocus)
+        returnFocus();
     if (value)
         callbacks.commit(*value);
+}
+
+void DoubleClickValueEntry::returnFocus()
+{
+    for (auto* holder = control.getParentComponent(); holder != nullptr; holder = holder->getParentComponent())
+    {
+        if (holder->getWantsKeyboardFocus())
+        {
+            holder->grabKeyboardFocus();
+            return;
+        }
+    }
+    juce::Component::unfocusAllComponents();
 }
 } // namespace quil::ui

@@ -47,7 +47,10 @@ public:
     static constexpr int maximumLength = 24;
 
 private:
+    static juce::Rectangle<int> tallEnough(const juce::TextEditor& textEditor, juce::Rectangle<int> area);
     void close(bool commit);
+    // To the nearest holder of the control that takes the keyboard itself, or to nobody.
+    void returnFocus();
     void textEditorReturnKeyPressed(juce::TextEditor&) override { close(true); }
     void textEditorEscapeKeyPressed(juce::TextEditor&) override { close(false); }
     void textEditorFocusLost(juce::TextEditor&) override { close(true); }

@@ -116,6 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
                     VeilCase { "disabled", false, true, true, juce::Colours::white, 255 - 115 }),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// Undo and redo have their captions printed in the background: disabled, the veil hides most of
+// the print, so that an enabled one stands out.
+TEST(CapVeilOverPrint, HidesMoreOfAPrintedCaption)
+{
+    ShippedUi ui;
+    ui::CapButton cap(ui.context, "Undo", {}, false);
+    cap.setBounds(0, 0, 48, 20);
+    cap.setEnabled(false);
+    juce::Image image(juce::Image::RGB, 48, 20, true);
+    juce::Graphics g(image);
+    g.fillAll(juce::Colours::white);
+    cap.paintButton(g, false, false);
+    EXPECT_LT(image.getPixelAt(5, 5).getRed(), 255 - 115 - 60);
+}
+
 TEST(CapCaption, DisabledCaptionIsDrawnAtFortyPercent)
 {
     ShippedUi ui(4.0f);

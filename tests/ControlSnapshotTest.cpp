@@ -7,13 +7,12 @@
 #include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
 #include "support/ScopedSettingsHome.h"
+#include "support/SnapshotFolder.h"
 #include "ui/controls/ChoiceGroup.h"
 #include "ui/controls/GlassButton.h"
 #include "ui/shell/ZQ6Editor.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace zq6::test
 {
@@ -21,21 +20,10 @@ namespace
 {
 using Style = ui::GlassButton::Style;
 
-juce::File snapshotFolder()
-{
-    const auto* folder = std::getenv("ZQ6_SNAPSHOT_DIR");
-    return folder != nullptr ? juce::File(juce::String::fromUTF8(folder)) : juce::File();
-}
-
 void writeSnapshot(juce::Component& component, const char* name, float scale = 1.0f)
 {
     pumpMessages(200);
-    const auto image = component.createComponentSnapshot(component.getLocalBounds(), true, scale);
-    juce::FileOutputStream out(snapshotFolder().getChildFile(name));
-    ASSERT_TRUE(out.openedOk());
-    out.setPosition(0);
-    out.truncate();
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+    ASSERT_TRUE(writeSnapshotImage(component.createComponentSnapshot(component.getLocalBounds(), true, scale), name));
 }
 
 // The controls mounted over their printed places, as the panels will hold them.
@@ -186,11 +174,7 @@ TEST_F(ControlSnapshots, ButtonStates)
         button.paintButton(g, state.highlighted, state.down);
         x += button.getWidth() + 4 * 9;
     }
-    juce::FileOutputStream out(snapshotFolder().getChildFile("button-states-4x.png"));
-    ASSERT_TRUE(out.openedOk());
-    out.setPosition(0);
-    out.truncate();
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(strip, out));
+    ASSERT_TRUE(writeSnapshotImage(strip, "button-states-4x.png"));
 }
 
 TEST_F(ControlSnapshots, FeedbackFormAndUpdateNotice)
@@ -282,5 +266,22 @@ TEST_F(EditorSnapshots, MainStates)
     set(pid::bypass, 1.0f);
     writeSnapshot(*editor, "editor-bypass.png");
 }
+// The Wet EQ with a value being typed, at the smallest and the largest editor.
+TEST_F(EditorSnapshots, WetEqValueEntry)
+{
+    editor->getStagePanel().setView(1, false);
+    for (const auto width : { 896, 1280 })
+    {
+        editor->setSize(width, editor->getUiContext().layout->heightForWidth(width));
+        for (int f = 0; f < ui::WetEqView::fieldCount; ++f)
+        {
+            auto& field = editor->getStagePanel().getEq().getField(static_cast<ui::WetEqView::Field>(f));
+            field.open();
+            writeSnapshot(*editor, ("eq-entry-" + juce::String(f) + "-" + juce::String(width) + ".png").toRawUTF8());
+            field.discard();
+        }
+    }
+}
+
 } // namespace
 } // namespace zq6::test

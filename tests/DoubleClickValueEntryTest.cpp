@@ -108,7 +108,8 @@ TEST_F(ValueEntry, DoubleClickOpensTheEditorCentredOnTheWindowWithAllTextSelecte
     ASSERT_TRUE(openByDoubleClick());
     const auto& editor = *entry.getEditor();
     EXPECT_EQ(editor.getParentComponent(), &window);
-    EXPECT_EQ(editor.getBounds(), juce::Rectangle<int>(94, 48, 72, 24));
+    // At least 72 x 24, and tall enough for the default face with its indents and border.
+    EXPECT_EQ(editor.getBounds(), juce::Rectangle<int>(94, 46, 72, 28));
     EXPECT_EQ(editor.getText(), "2.50");
     EXPECT_EQ(editor.getHighlightedRegion(), juce::Range<int>(0, 4));
     EXPECT_TRUE(editor.hasKeyboardFocus(false));
@@ -174,7 +175,7 @@ TEST_F(ValueEntry, EditorStaysInsideTheParent)
     openArea = { 0, 0, 40, 20 };
     entry.open();
     ASSERT_TRUE(entry.isOpen());
-    EXPECT_EQ(entry.getEditor()->getBounds(), juce::Rectangle<int>(328, 176, 72, 24));
+    EXPECT_EQ(entry.getEditor()->getBounds(), juce::Rectangle<int>(328, 172, 72, 28));
 }
 
 TEST_F(ValueEntry, ClosingWithTheControlLeavesNoEditorBehind)

@@ -241,6 +241,23 @@ TEST_F(Editor, LearnRunDisablesTheSlotCaps)
     processor.getLearnControl().state.store(static_cast<int>(LearnState::idle));
 }
 
+// A Standalone without an audio device has never prepared the processor: Learn cannot listen,
+// and the status line says what it waits for until audio starts.
+TEST_F(Editor, LearnWithoutAudioSaysItWaitsForASignal)
+{
+    auto editor = open();
+    auto& learn = editor->getLearnPanel();
+    learn.onLearnClicked();
+    EXPECT_TRUE(processor.getLearnControl().isIdle());
+    EXPECT_EQ(learn.getLearnButton().getStatus(), "Waiting for a signal...");
+    EXPECT_EQ(learn.getLearnButton().getCaption(), "Learn");
+
+    processor.setRateAndBufferSizeDetails(48000.0, 256);
+    processor.prepareToPlay(48000.0, 256);
+    editor->refresh();
+    EXPECT_EQ(learn.getLearnButton().getStatus(), "");
+}
+
 struct ViewCase
 {
     int index;

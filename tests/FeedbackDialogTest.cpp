@@ -270,5 +270,29 @@ TEST(HelpPopupMenu, ItemsKeepTheirIdsWithoutAManualAndTheVersionIsInert)
     EXPECT_FALSE(versionEnabled);
     EXPECT_EQ(separators, 1);
 }
+
+// Pixels inside the box's border that are lighter than its field by more than a faint shade.
+int inkedPixels(juce::TextEditor& box, juce::Colour field)
+{
+    const auto image = box.createComponentSnapshot(box.getLocalBounds());
+    const auto inside = box.getLocalBounds().reduced(box.getBorder().getLeft() + 2);
+    int inked = 0;
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x)
+            inked += image.getPixelAt(x, y).getBrightness() > field.getBrightness() + 0.15f ? 1 : 0;
+    return inked;
+}
+
+// The form opens with the focus in its empty box; the placeholder shows there all the same, and
+// goes once something is typed.
+TEST_F(FeedbackDialogTest, PlaceholderShowsInTheFocusedEmptyBox)
+{
+    auto& box = dialog().textEditor();
+    ASSERT_TRUE(box.hasKeyboardFocus(false));
+    const auto placeholder = inkedPixels(box, style.field);
+    type(" ");
+    const auto caretOnly = inkedPixels(box, style.field);
+    EXPECT_GT(placeholder, 4 * caretOnly + 100);
+}
 } // namespace
 } // namespace zq6::test

@@ -184,5 +184,22 @@ TEST(GlassButtonState, ProgressIsClampedAndNegativeMeansNone)
     learn.setProgress(-0.2f);
     EXPECT_FLOAT_EQ(learn.getProgress(), -1.0f);
 }
+// The Wet EQ's shape chip names the band's shape in the bright text of the point's label, at rest
+// as when hovered.
+TEST(GlassButtonChip, NamesTheShapeInBrightTextAtRest)
+{
+    const ShippedUi ui;
+    ui::GlassButton chip(ui.context, Style::chip, "Bell", false);
+    chip.setBounds(0, 0, 48, 18);
+    juce::Image image(juce::Image::RGB, 48, 18, true);
+    juce::Graphics g(image);
+    chip.paintButton(g, false, false);
+    int brightest = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            brightest = juce::jmax(brightest, static_cast<int>(image.getPixelAt(x, y).getBlue()));
+    EXPECT_GE(brightest, 0xF8);
+}
+
 } // namespace
 } // namespace zq6::test

@@ -250,7 +250,8 @@ TEST_F(Knob, TheEntryOpensOverTheValueWindowWithTheNumberAndTheKnobsName)
     bench.mouse.doubleClick(knob.getWindowHit(), centreOf(knob.getWindowHit()));
     ASSERT_TRUE(knob.isEditingValue());
     const auto& editor = *knob.getValueEntry()->getEditor();
-    EXPECT_EQ(editor.getBounds(), bench.layout.scaledRect("knob.mix.window", 1.0f).withSizeKeepingCentre(72, 24));
+    // 72 wide at least, and as tall as the 13-unit face with its indents and border needs.
+    EXPECT_EQ(editor.getBounds(), bench.layout.scaledRect("knob.mix.window", 1.0f).withSizeKeepingCentre(72, 30));
     EXPECT_EQ(editor.getText(), "30");
     EXPECT_EQ(editor.getDescription(), "Mix value");
     EXPECT_TRUE(knob.getTooltip().isEmpty());

@@ -120,9 +120,9 @@ TEST_F(Panels, ReadoutsShowTheWholeTextOfEveryValueAtEveryWidth)
     }
 }
 
-// The unit toggles label their items at 10 units, as large as the Stage view and Unmask speed
+// The unit toggles label their items at 11 units, as large as the Stage view and Unmask speed
 // labels, and explain themselves on hover like every other control.
-TEST_F(Panels, UnitTogglesReadAtTenUnitsAndEveryChoiceGroupHasATip)
+TEST_F(Panels, UnitTogglesReadAtElevenUnitsAndEveryChoiceGroupHasATip)
 {
     showAtWidth(896);
     const auto s = editor->getUiContext().scale;
@@ -133,7 +133,7 @@ TEST_F(Panels, UnitTogglesReadAtTenUnitsAndEveryChoiceGroupHasATip)
                                                                 { &clean().getSpeed(), "ui.unmaskSpeed" } };
     for (const auto& [group, key] : groups)
     {
-        EXPECT_NEAR(group->labelFont().getHeightInPoints(), 10.0f * s, 0.01f) << key;
+        EXPECT_NEAR(group->labelFont().getHeightInPoints(), 11.0f * s, 0.01f) << key;
         EXPECT_EQ(group->getTooltip(), ui::tooltipText(key));
         EXPECT_TRUE(group->getTooltip().isNotEmpty()) << key;
         for (int i = 0; i < group->getNumItems(); ++i)

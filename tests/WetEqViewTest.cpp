@@ -596,3 +596,36 @@ TEST_F(WetEqViewTest, DrawsTheCurveWhereItComputesIt)
     render(view, "band-two");
 }
 } // namespace zq6::test
+
+namespace zq6::test
+{
+namespace
+{
+// A typed value's box covers its own field only, at the smallest and the largest editor.
+class WetEqEntryPlace : public WetEqViewTest, public testing::WithParamInterface<float>
+{
+};
+
+TEST_P(WetEqEntryPlace, HidesNoOtherTextOfTheRow)
+{
+    context.scale = GetParam();
+    view.setBounds(0, 0, juce::roundToInt(viewWidth * context.scale), juce::roundToInt(viewHeight * context.scale));
+    for (int f = 0; f < ui::WetEqView::fieldCount; ++f)
+    {
+        auto& field = view.getField(static_cast<ui::WetEqView::Field>(f));
+        field.open();
+        auto* entry = field.getEditor();
+        ASSERT_NE(entry, nullptr) << f;
+        EXPECT_FALSE(entry->getBounds().intersects(view.getShapeButton().getBounds())) << f;
+        EXPECT_GE(entry->getX(), view.getShapeButton().getRight()) << f;
+        for (int other = 0; other < ui::WetEqView::fieldCount; ++other)
+            if (other != f)
+                EXPECT_FALSE(entry->getBounds().intersects(view.getField(static_cast<ui::WetEqView::Field>(other)).getBounds()))
+                    << f << " covers " << other;
+        field.discard();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorWidths, WetEqEntryPlace, testing::Values(896.0f / 1120.0f, 1280.0f / 1120.0f));
+} // namespace
+} // namespace zq6::test

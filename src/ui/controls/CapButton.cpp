@@ -11,6 +11,8 @@ namespace
 constexpr float captionSize = 11.5f;
 constexpr float disabledCaptionOpacity = 0.4f;
 constexpr juce::uint8 disabledVeilAlpha = 115;
+// A caption printed in the background cannot be dimmed as a live one is: the veil hides more of it.
+constexpr juce::uint8 disabledPrintVeilAlpha = 190;
 constexpr juce::uint8 pressedVeilAlpha = 31;
 constexpr juce::uint8 hoveredVeilAlpha = 18;
 } // namespace
@@ -21,6 +23,8 @@ CapButton::CapButton(const UiContext& uiContext, const juce::String& name, const
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
     setClickingTogglesState(false);
+    // A click leaves the keyboard where it was, so a later Return cannot press the cap again unseen.
+    setMouseClickGrabsKeyboardFocus(false);
 }
 
 void CapButton::setCaption(const juce::String& newCaption)
@@ -57,8 +61,16 @@ void CapButton::paintButton(juce::Graphics& g, bool isHighlighted, bool isDown)
     }
 
     const auto corner = 0.18f * juce::jmin(area.getWidth(), area.getHeight());
-    if (!enabled)
-        g.setColour(palette::chassis.withAlpha(disabledVeilAlpha));
+    paintVeil(g, area, corner, isHighlighted, isDown);
+    if (hasKeyboardFocus(false))
+        GlassLookAndFeel::drawFocusRing(g, area, corner, context.glow, s);
+}
+
+void CapButton::paintVeil(juce::Graphics& g, juce::Rectangle<float> area, float corner, bool isHighlighted,
+                          bool isDown) const
+{
+    if (!isEnabled())
+        g.setColour(palette::chassis.withAlpha(caption.isEmpty() ? disabledPrintVeilAlpha : disabledVeilAlpha));
     else if (isDown)
         g.setColour(palette::whiteVeil.withAlpha(pressedVeilAlpha));
     else if (isHighlighted)

@@ -20,6 +20,9 @@ public:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
+    void paintVeil(juce::Graphics& g, juce::Rectangle<float> area, float corner, bool isHighlighted,
+                   bool isDown) const;
+
     const UiContext& context;
     juce::String caption;
     const bool toggle;

@@ -246,7 +246,8 @@ juce::Colour ChoiceGroup::textColour(int index) const
     const auto hoveredHere = index == hovered && isEnabled();
     if (geometry == Geometry::segments)
         return index == selected ? palette::brightText : (hoveredHere ? palette::softText : palette::steel);
-    return index == selected || hoveredHere ? palette::brightText : palette::softText;
+    // Beside its thin mark, the chosen item also stands out by its text: the others are in steel.
+    return index == selected || hoveredHere ? palette::brightText : palette::steel;
 }
 
 juce::Font ChoiceGroup::labelFont() const

@@ -28,6 +28,10 @@ public:
         juce::Point<float> offset;
     };
 
+    // The editor's groups all label at 11 units (half this): the smallest that still reads at the
+    // narrowest editor, and the largest that fits "beat" and "note" in a unit toggle's segment.
+    static constexpr float readableTypeSize = 22.0f;
+
     // typeSize is the height of a grid row and sets the size of the labels.
     ChoiceGroup(const UiContext& context, const juce::StringArray& items, int columns, float typeSize);
     ~ChoiceGroup() override;

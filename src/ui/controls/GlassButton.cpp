@@ -10,7 +10,7 @@ namespace zq6::ui
 {
 namespace
 {
-constexpr float chipCaptionSize = 10.0f;
+constexpr float chipCaptionSize = 11.5f;
 constexpr float deltaCaptionSize = 10.0f;
 constexpr float deltaIconSize = 11.0f;
 constexpr float deltaIconGap = 4.0f;
@@ -52,6 +52,8 @@ GlassButton::GlassButton(const UiContext& uiContext, Style buttonStyle, const ju
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
     setClickingTogglesState(toggles);
+    // A click leaves the keyboard where it was, so a later Return cannot press the button again unseen.
+    setMouseClickGrabsKeyboardFocus(false);
 }
 
 void GlassButton::showText(juce::String& shown, const juce::String& newText)
@@ -142,6 +144,16 @@ void GlassButton::paintButton(juce::Graphics& g, bool isHighlighted, bool isDown
         case Style::roundCap: paintRoundCap(g, isHighlighted, isDown); break;
         case Style::learn: paintLearn(g, isHighlighted, isDown); break;
     }
+    if (hasKeyboardFocus(false))
+        paintFocusRing(g);
+}
+
+void GlassButton::paintFocusRing(juce::Graphics& g) const
+{
+    const auto area = getLocalBounds().toFloat();
+    const auto round = style == Style::roundCap || style == Style::chip;
+    const auto corner = round ? 0.5f * juce::jmin(area.getWidth(), area.getHeight()) : capCorner(area);
+    GlassLookAndFeel::drawFocusRing(g, area, corner, context.glow, context.scale);
 }
 
 void GlassButton::paintVeil(juce::Graphics& g, const juce::Path& shape, bool isHighlighted, bool isDown)
@@ -161,11 +173,15 @@ void GlassButton::paintChip(juce::Graphics& g, bool isHighlighted, bool isDown)
     g.setColour(palette::whiteVeil.withAlpha(0.1f));
     g.strokePath(shape, juce::PathStrokeType(juce::jmax(1.0f, 0.8f * context.scale)));
 
-    const auto lit = getToggleState() || (isEnabled() && isHighlighted);
-    const auto colour = (lit ? palette::brightText : palette::softText).withMultipliedAlpha(textOpacity());
-    GlassLookAndFeel::drawText(g, this, caption, area, context.font(chipCaptionSize, true), colour,
-                               juce::Justification::centred, "chip");
+    // The chip names the selected band's shape, so it reads as bright as the band's label.
+    GlassLookAndFeel::drawText(g, this, caption, area, chipFont(), palette::brightText.withMultipliedAlpha(textOpacity()),
+                               juce::Justification::centred, "eq-type");
     paintVeil(g, shape, isHighlighted, isDown);
+}
+
+juce::Font GlassButton::chipFont() const
+{
+    return context.font(chipCaptionSize, true);
 }
 
 void GlassButton::paintDelta(juce::Graphics& g, bool isHighlighted, bool isDown)

@@ -50,6 +50,9 @@ public:
     // corner radius, groove and ".title", ".status" and ".single" texts are read from it.
     void setLayoutId(const juce::String& id);
 
+    // The face of a chip's caption, for sizing the chip around it.
+    juce::Font chipFont() const;
+
     void paintButton(juce::Graphics& g, bool isHighlighted, bool isDown) override;
     void resized() override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
@@ -69,6 +72,7 @@ private:
     void paintRoundCap(juce::Graphics& g, bool isHighlighted, bool isDown);
     void paintLearn(juce::Graphics& g, bool isHighlighted, bool isDown);
     void paintVeil(juce::Graphics& g, const juce::Path& shape, bool isHighlighted, bool isDown);
+    void paintFocusRing(juce::Graphics& g) const;
     juce::Rectangle<float> layoutArea(const juce::String& suffix) const;
     float textOpacity() const;
 

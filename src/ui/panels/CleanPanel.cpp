@@ -8,8 +8,6 @@ namespace zq6::ui
 {
 namespace
 {
-constexpr float speedTypeSize = 20.0f;
-
 // One stroke of the Delta outline, in base units.
 struct OutlineStroke
 {
@@ -32,7 +30,7 @@ CleanPanel::CleanPanel(const UiContext& uiContext, juce::AudioProcessorValueTree
               { pid::shapeAttack, "knob.transient", "Transient" },
               { pid::erTrim, "knob.erLevel", "ER level", litFromZero },
               { pid::diffusion, "knob.diffusion", "Diffusion" } }),
-      speed(uiContext, { "Fast", "Med", "Slow" }, 1, speedTypeSize),
+      speed(uiContext, { "Fast", "Med", "Slow" }, 1, ChoiceGroup::readableTypeSize),
       bands(uiContext),
       deltaUnmask(uiContext, GlassButton::Style::delta, "Delta", true),
       deltaShaping(uiContext, GlassButton::Style::delta, "Delta", true)

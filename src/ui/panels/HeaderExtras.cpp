@@ -45,11 +45,12 @@ quil::ui::FeedbackDialog* HeaderExtras::feedbackDialog() const
 void HeaderExtras::showHelpMenu()
 {
     juce::Component::SafePointer<juce::Component> owner(&help);
-    quil::help::helpPopupMenu(services.info)
-        .showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&help), [this, owner](int itemId) {
-            if (owner != nullptr)
-                chooseHelpItem(itemId);
-        });
+    auto menu = quil::help::helpPopupMenu(services.info);
+    menu.setLookAndFeel(&help.getLookAndFeel());
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&help), [this, owner](int itemId) {
+        if (owner != nullptr)
+            chooseHelpItem(itemId);
+    });
 }
 
 void HeaderExtras::chooseHelpItem(int itemId)

@@ -16,6 +16,8 @@ struct LearnDisplay
     LearnStatus status = LearnStatus::none;
     float progress = 0.0f;
     bool waitingForSignal = false;
+    // Learn was pressed but could not listen: no audio has run through the plug-in yet.
+    bool noInput = false;
 
     bool listening() const noexcept { return state != LearnState::idle; }
 
@@ -23,7 +25,7 @@ struct LearnDisplay
     {
         return send == other.send && selection == other.selection && autoCharacter == other.autoCharacter
             && state == other.state && status == other.status && progress == other.progress
-            && waitingForSignal == other.waitingForSignal;
+            && waitingForSignal == other.waitingForSignal && noInput == other.noInput;
     }
     bool operator!=(const LearnDisplay& other) const noexcept { return !(*this == other); }
 };

@@ -13,12 +13,14 @@ constexpr const char* sourceId = "learn.source";
 constexpr const char* characterId = "learn.character";
 constexpr const char* learnId = "learn.button";
 
+const char* const waitingText = "Waiting for a signal...";
+
 juce::String statusText(const LearnDisplay& display)
 {
     if (!display.listening())
-        return {};
+        return display.noInput ? waitingText : juce::String();
     if (display.waitingForSignal)
-        return "Waiting for a signal...";
+        return waitingText;
     return "Listening... " + juce::String(juce::roundToInt(display.progress * 100.0f)) + "%";
 }
 

@@ -78,6 +78,8 @@ void LearnPopupMenus::show(juce::PopupMenu menu, juce::Component& target, Handle
 {
     if (!learnIdle())
         return;
+    // A menu window is a window of its own; it draws in the editor's look only when told so.
+    menu.setLookAndFeel(&target.getLookAndFeel());
     // The target goes with the editor, which owns these menus too.
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&target),
                        [this, handler, alive = juce::Component::SafePointer<juce::Component>(&target)](int result) {

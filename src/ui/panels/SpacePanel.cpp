@@ -6,8 +6,6 @@ namespace zq6::ui
 {
 namespace
 {
-// Labels at half the type size: 10 units, as legible as the knob titles.
-constexpr float unitTypeSize = 20.0f;
 constexpr const char* decayUnitId = "knob.decay.unit";
 constexpr const char* preDelayUnitId = "knob.preDelay.unit";
 // The Low decay knob reads "1.00x" and lights from x1.
@@ -29,8 +27,8 @@ SpacePanel::SpacePanel(const UiContext& uiContext, juce::AudioProcessorValueTree
               { pid::decayMultLow, "knob.lowDecay", "Low decay", lowDecayOptions },
               { pid::width, "knob.width", "Width" },
               { pid::motion, "knob.motion", "Motion" } }),
-      decayUnit(uiContext, { "s", "beat" }, 2, unitTypeSize),
-      preDelayUnit(uiContext, { "ms", "note" }, 2, unitTypeSize)
+      decayUnit(uiContext, { "s", "beat" }, 2, ChoiceGroup::readableTypeSize),
+      preDelayUnit(uiContext, { "ms", "note" }, 2, ChoiceGroup::readableTypeSize)
 {
     decayUnit.useSegments(decayUnitId);
     preDelayUnit.useSegments(preDelayUnitId);

@@ -2,17 +2,11 @@
 
 namespace zq6::ui
 {
-namespace
-{
-// The "stage.view" height less 6.
-constexpr float viewTypeSize = 20.0f;
-} // namespace
-
 StagePanel::StagePanel(const UiContext& uiContext, juce::AudioProcessorValueTreeState& parameters)
     : PanelBase(uiContext, "stage"),
       tail(uiContext),
       eq(uiContext, parameters),
-      viewSwitch(uiContext, { "Tail", "EQ" }, 2, viewTypeSize)
+      viewSwitch(uiContext, { "Tail", "EQ" }, 2, ChoiceGroup::readableTypeSize)
 {
     if (uiContext.layout != nullptr)
         viewSwitch.setSelectionMark(ChoiceGroup::markFromLayout(*uiContext.layout, "stage.view.mark", "stage.view.tail"));

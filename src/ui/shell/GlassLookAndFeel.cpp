@@ -12,6 +12,9 @@ constexpr float menuFontSize = 13.0f;
 constexpr float tooltipFontSize = 11.5f;
 constexpr float tooltipMaxWidth = 300.0f;
 constexpr float editorFontSize = 13.0f;
+constexpr float focusRingWidth = 1.2f;
+// Room inside the control's edge for the ring's glow, which the control's bounds would cut.
+constexpr float focusRingInset = 2.0f;
 
 juce::Path tickMark(juce::Rectangle<float> box)
 {
@@ -92,6 +95,17 @@ void GlassLookAndFeel::glowFill(juce::Graphics& g, const juce::Path& path, juce:
     g.fillPath(path);
 }
 
+void GlassLookAndFeel::drawFocusRing(juce::Graphics& g, juce::Rectangle<float> area, float corner,
+                                     const GlowStyle& style, float scale)
+{
+    const auto inset = focusRingInset * scale;
+    juce::Path ring;
+    ring.addRoundedRectangle(area.reduced(inset), juce::jmax(0.0f, corner - inset));
+    juce::Path outline;
+    juce::PathStrokeType(juce::jmax(1.0f, focusRingWidth * scale)).createStrokedPath(outline, ring);
+    glowFill(g, outline, palette::accent, style, scale);
+}
+
 void GlassLookAndFeel::recessedShade(juce::Graphics& g, juce::Rectangle<float> area, float corner,
                                      juce::Point<float> offset, float alpha)
 {
@@ -145,15 +159,16 @@ void GlassLookAndFeel::styleTextEditor(juce::TextEditor& editor) const
 
 void GlassLookAndFeel::drawPopupMenuBackground(juce::Graphics& g, int width, int height)
 {
+    // Square: where the system cannot show a window through, rounded corners would show the
+    // window's own white fill.
     const auto area = juce::Rectangle<float>(static_cast<float>(width), static_cast<float>(height));
-    const auto corner = 6.0f * scale();
     g.setColour(palette::menuBackground);
-    g.fillRoundedRectangle(area, corner);
-    recessedShade(g, area, corner, { 0.0f, 1.5f * scale() }, 0.16f);
-    recessedShade(g, area, corner, { 0.0f, -1.5f * scale() }, 0.06f);
+    g.fillRect(area);
+    recessedShade(g, area, 0.0f, { 0.0f, 1.5f * scale() }, 0.16f);
+    recessedShade(g, area, 0.0f, { 0.0f, -1.5f * scale() }, 0.06f);
     const auto line = 1.5f * scale();
     g.setColour(palette::whiteVeil.withAlpha(0.1f));
-    g.drawRoundedRectangle(area.reduced(line * 0.5f), corner, line);
+    g.drawRect(area.reduced(line * 0.5f), line);
 }
 
 void GlassLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,

@@ -28,6 +28,9 @@ public:
     // The glow strokes around `path`, then the path filled in `colour`.
     static void glowFill(juce::Graphics& g, const juce::Path& path, juce::Colour colour, const GlowStyle& style,
                          float scale);
+    // The glowing accent ring of a control that holds the keyboard focus, just inside `area`.
+    static void drawFocusRing(juce::Graphics& g, juce::Rectangle<float> area, float corner, const GlowStyle& style,
+                              float scale);
     // White at `alpha` over the part of the rounded rectangle that a copy moved by `offset` leaves bare.
     static void recessedShade(juce::Graphics& g, juce::Rectangle<float> area, float corner, juce::Point<float> offset,
                               float alpha);

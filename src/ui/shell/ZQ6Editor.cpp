@@ -85,6 +85,7 @@ ZQ6Editor::ZQ6Editor(ZQ6AudioProcessor& p)
     addChildComponent(tipPopup);
     context.tipPopup = &tipPopup;
 
+    p.getValueTreeState().state.addListener(this);
     resized();
     setWantsKeyboardFocus(true);
     refresh();
@@ -94,6 +95,7 @@ ZQ6Editor::ZQ6Editor(ZQ6AudioProcessor& p)
 ZQ6Editor::~ZQ6Editor()
 {
     stopTimer();
+    processor.getValueTreeState().state.removeListener(this);
     headerExtras.closeFeedback();
     setLookAndFeel(nullptr);
 }
@@ -110,7 +112,7 @@ void ZQ6Editor::connectLearnPanel()
     learnPanel.onCharacterClicked = [this] { learnMenus.showCharacter(learnPanel.getCharacterWindow()); };
     learnPanel.onLearnClicked = [this] {
         if (processor.getLearnControl().isIdle())
-            processor.startLearn();
+            learnRefusedAtRate = processor.startLearn() ? std::nullopt : std::optional(processor.getSampleRate());
         else
             processor.cancelLearn();
         refresh();
@@ -167,7 +169,8 @@ void ZQ6Editor::resized()
 void ZQ6Editor::refresh()
 {
     refreshViews();
-    refreshSuggestions();
+    if (suggestionsStale.exchange(false))
+        refreshSuggestions();
     outletPanel.setSendMode(processor.getMode() == ZQ6AudioProcessor::send);
     stagePanel.getEq().followHostRate(processor.getSampleRate());
     refreshBypass();
@@ -220,6 +223,8 @@ ui::LearnDisplay ZQ6Editor::learnDisplay() const
     display.status = static_cast<LearnStatus>(control.status.load(std::memory_order_relaxed));
     display.progress = control.progress.load(std::memory_order_relaxed);
     display.waitingForSignal = control.waitingForSignal.load(std::memory_order_relaxed);
+    // A refused start says so until audio starts at a rate of its own (a Standalone's device chosen).
+    display.noInput = learnRefusedAtRate == processor.getSampleRate();
     return display;
 }
 

@@ -22,6 +22,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,7 +33,7 @@ class ZQ6AudioProcessor;
 
 // The plug-in window: the baked background filling it, the live panels and header caps placed
 // from the layout file and scaled with the window, refreshed from the processor every 33 ms.
-class ZQ6Editor : public juce::AudioProcessorEditor, private juce::Timer
+class ZQ6Editor : public juce::AudioProcessorEditor, private juce::Timer, private juce::ValueTree::Listener
 {
 public:
     explicit ZQ6Editor(ZQ6AudioProcessor& processor);
@@ -60,6 +62,11 @@ public:
 
 private:
     void timerCallback() override { refresh(); }
+    // Any change of the state tree may carry a new baseline; the suggestions are read again then.
+    void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&) override { suggestionsStale = true; }
+    void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree&) override { suggestionsStale = true; }
+    void valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree&, int) override { suggestionsStale = true; }
+    void valueTreeRedirected(juce::ValueTree&) override { suggestionsStale = true; }
     void refreshViews();
     void refreshSuggestions();
     void refreshBypass();
@@ -92,6 +99,9 @@ private:
     std::unique_ptr<juce::PropertiesFile> settings;
     ui::SizeKeeper sizeKeeper;
     bool bypassShown = false;
+    std::atomic<bool> suggestionsStale { true };
+    // The sample rate at which Learn last refused to start, none after a start.
+    std::optional<double> learnRefusedAtRate;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZQ6Editor)
 };

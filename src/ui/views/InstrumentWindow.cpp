@@ -93,7 +93,10 @@ void InstrumentWindow::paint(juce::Graphics& g)
         || image.getBounds().getBottomRight() != pixelSize)
         renderGraph(pixelSize, pixelScale);
 
-    g.drawImage(image, inner);
+    // Placed on whole device pixels, the picture is copied rather than resampled on every pulse frame.
+    const auto onPixels = [pixelScale](float x) { return std::round(x * pixelScale) / pixelScale; };
+    g.drawImageTransformed(image, juce::AffineTransform::scale(1.0f / pixelScale)
+                                      .translated(onPixels(inner.getX()), onPixels(inner.getY())));
     paintLabels(g);
     if (pulse.running())
         paintPulse(g);

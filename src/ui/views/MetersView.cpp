@@ -10,7 +10,8 @@ namespace zq6::ui
 namespace
 {
 constexpr auto helpKey = "ui.meters";
-constexpr float peakTextSize = 8.0f;
+// 10 units: at the narrowest editor the numbers are still 8 px high.
+constexpr float peakTextSize = 10.0f;
 constexpr float hotShare = 0.9f;
 const juce::Colour hotSegment = juce::Colour::fromHSV(1.0f, 0.72f, 0.35f, 1.0f);
 const juce::Colour clipLamp = palette::salmon;
@@ -96,38 +97,84 @@ void MetersView::paint(juce::Graphics& g)
     paintReadouts(g);
 }
 
+// Every change of a bar composes the marks from two pictures made once per size, all segments
+// lit and all unlit, instead of drawing every segment's glow again.
 void MetersView::renderMarks(float pixelScale)
 {
-    marks = juce::Image(juce::Image::ARGB, juce::jmax(1, juce::roundToInt(static_cast<float>(getWidth()) * pixelScale)),
-                        juce::jmax(1, juce::roundToInt(static_cast<float>(getHeight()) * pixelScale)), true);
-    juce::Graphics g(marks);
-    g.addTransform(juce::AffineTransform::scale(pixelScale));
-
-    juce::Path unlit, cool, hot, held;
-    const auto count = geometry.segmentCount;
-    for (int b = 0; b < static_cast<int>(bars.size()); ++b)
+    const auto width = juce::jmax(1, juce::roundToInt(static_cast<float>(getWidth()) * pixelScale));
+    const auto height = juce::jmax(1, juce::roundToInt(static_cast<float>(getHeight()) * pixelScale));
+    const auto layersKey = cacheKey({ width, height });
+    if (layersKey != segmentLayersKey)
     {
-        const auto& bar = bars[static_cast<size_t>(b)];
-        for (int j = 0; j < count; ++j)
-        {
-            const auto rect = scaled(geometry.segment(b, j));
-            if (j == bar.markSegment())
-                held.addRectangle(rect);
-            else if (j >= bar.litSegments())
-                unlit.addRectangle(rect);
-            else if ((static_cast<float>(j) + 0.5f) / static_cast<float>(count) > hotShare)
-                hot.addRectangle(rect);
-            else
-                cool.addRectangle(rect);
-        }
+        litLayer = renderSegments(width, height, pixelScale, true);
+        unlitLayer = renderSegments(width, height, pixelScale, false);
+        segmentLayersKey = layersKey;
     }
 
-    g.setColour(palette::unlitSegment);
-    g.fillPath(unlit);
-    GlassLookAndFeel::glowFill(g, cool, palette::accent, context.glow, context.scale);
-    GlassLookAndFeel::glowFill(g, hot, hotSegment, context.glow, context.scale);
+    marks = juce::Image(juce::Image::ARGB, width, height, true);
+    juce::Graphics g(marks);
+    g.addTransform(juce::AffineTransform::scale(pixelScale));
+    const auto layerToMarks = juce::AffineTransform::scale(1.0f / pixelScale);
+    juce::Path held;
+    for (int b = 0; b < static_cast<int>(bars.size()); ++b)
+    {
+        const auto column = columnArea(b);
+        const auto split = litTop(b);
+        for (const auto& [layer, area] : { std::pair { &litLayer, column.withTop(split) },
+                                           std::pair { &unlitLayer, column.withBottom(split) } })
+        {
+            const juce::Graphics::ScopedSaveState saved(g);
+            g.reduceClipRegion(area.getSmallestIntegerContainer());
+            g.drawImageTransformed(*layer, layerToMarks);
+        }
+        if (const auto mark = bars[static_cast<size_t>(b)].markSegment(); mark >= 0)
+            held.addRectangle(scaled(geometry.segment(b, mark)));
+    }
     GlassLookAndFeel::glowFill(g, held, peakMark, context.glow, context.scale);
     ++renders;
+}
+
+juce::Image MetersView::renderSegments(int width, int height, float pixelScale, bool lit) const
+{
+    juce::Image layer(juce::Image::ARGB, width, height, true);
+    juce::Graphics g(layer);
+    g.addTransform(juce::AffineTransform::scale(pixelScale));
+    juce::Path cool, hot;
+    const auto count = geometry.segmentCount;
+    for (int b = 0; b < static_cast<int>(bars.size()); ++b)
+        for (int j = 0; j < count; ++j)
+            ((static_cast<float>(j) + 0.5f) / static_cast<float>(count) > hotShare ? hot : cool)
+                .addRectangle(scaled(geometry.segment(b, j)));
+    if (!lit)
+    {
+        cool.addPath(hot);
+        g.setColour(palette::unlitSegment);
+        g.fillPath(cool);
+        return layer;
+    }
+    GlassLookAndFeel::glowFill(g, cool, palette::accent, context.glow, context.scale);
+    GlassLookAndFeel::glowFill(g, hot, hotSegment, context.glow, context.scale);
+    return layer;
+}
+
+// A bar's column with room for its glow, which stops halfway to its neighbour of the same side.
+juce::Rectangle<float> MetersView::columnArea(int bar) const
+{
+    const auto segment = scaled(geometry.segment(bar, 0));
+    const auto reach = context.glow.radius * context.glow.spread * context.scale;
+    const auto halfGap = 0.5f * geometry.barGap * context.scale;
+    const auto leftOfPair = bar % 2 == 0;
+    return { segment.getX() - (leftOfPair ? reach : halfGap), 0.0f,
+             segment.getWidth() + reach + halfGap, static_cast<float>(getHeight()) };
+}
+
+// Where the lit part of a bar begins: halfway into the gap above its top lit segment.
+float MetersView::litTop(int bar) const
+{
+    const auto lit = bars[static_cast<size_t>(bar)].litSegments();
+    if (lit <= 0)
+        return static_cast<float>(getHeight());
+    return scaled(geometry.segment(bar, lit - 1)).getY() - 0.5f * geometry.segmentGap * context.scale;
 }
 
 void MetersView::paintReadouts(juce::Graphics& g) const

@@ -43,6 +43,9 @@ public:
 private:
     std::uint64_t marksKey(float pixelScale) const;
     void renderMarks(float pixelScale);
+    juce::Image renderSegments(int width, int height, float pixelScale, bool lit) const;
+    juce::Rectangle<float> columnArea(int bar) const;
+    float litTop(int bar) const;
     void paintReadouts(juce::Graphics& g) const;
     juce::Rectangle<float> scaled(juce::Rectangle<float> baseRect) const;
     int sideAt(juce::Point<float> position) const;
@@ -54,6 +57,9 @@ private:
     std::array<PeakReadout, 2> readouts;
     juce::Image marks;
     std::uint64_t marksCacheKey = 0;
+    // Every segment lit, and every segment unlit, at the size of the marks.
+    juce::Image litLayer, unlitLayer;
+    std::uint64_t segmentLayersKey = 0;
     int renders = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MetersView)

@@ -24,6 +24,9 @@ bool PeakReadout::update(float left, float right)
     const auto peak = std::max(left, right);
     const auto db = peak > silentPeak ? std::min(20.0f * std::log10(peak), highestDb) : resetDb;
     const auto newClip = clip || peak >= 1.0f;
+    // The held number only rises: below it, nothing shown can change and no text is made.
+    if (!(db > held) && newClip == clip)
+        return false;
     held = std::max(held, db);
     auto newText = textFor(held);
 

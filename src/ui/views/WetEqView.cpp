@@ -286,7 +286,7 @@ float WetEqView::placeShapeButton(float x)
     shapeButton.setCaption(shape);
     shapeButton.setButtonText(shape);
     shapeButton.setTitle("EQ band " + juce::String(selected) + " shape");
-    const auto width = GlassLookAndFeel::textWidth(context.font(textSize, true), shape) + chipPadding * context.scale;
+    const auto width = GlassLookAndFeel::textWidth(shapeButton.chipFont(), shape) + chipPadding * context.scale;
     shapeButton.setBounds(labelArea.withX(x).withWidth(width).toNearestInt());
     return static_cast<float>(shapeButton.getRight()) + rowGap * context.scale;
 }
@@ -298,7 +298,8 @@ void WetEqView::placeFields(float x)
         auto& field = *fields[static_cast<size_t>(f)];
         field.setText(fieldText(static_cast<Field>(f)));
         field.setEnabled(isBand(selected) || f == frequencyField);
-        const auto width = static_cast<float>(field.idealWidth());
+        // Wide enough for the box a double-click opens over it, so that box covers no neighbour.
+        const auto width = static_cast<float>(juce::jmax(field.idealWidth(), quil::ui::DoubleClickValueEntry::minimumWidth));
         field.setBounds(labelArea.withX(x).withWidth(width).toNearestInt());
         x += width + rowGap * context.scale;
     }
