@@ -4,10 +4,11 @@
 # audio. Needs scripts/test.sh (or both builds) first.
 #
 #   scripts/bench-platforms.sh [repetitions]
+# Dragonfly Hall, the peer, is a Linux LV2 build: the Windows run has juce::dsp::Reverb alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-args=(--benchmark_filter='BM_(Peer_JuceReverb|ZQ6_Defaults|ZQ6_Defaults_BaselineKernels|ZQ6_UnmaskAndShaping)/(48000|96000)$'
+args=(--benchmark_filter='BM_(Peer_JuceReverb|Peer_DragonflyHall|ZQ6_Defaults|ZQ6_Defaults_BaselineKernels|ZQ6_UnmaskAndShaping)/(48000|96000)$'
       --benchmark_repetitions="${1:-5}" --benchmark_enable_random_interleaving=true)
 echo "== Linux"
 build/test/bench/zq6-bench "${args[@]}"
