@@ -4,6 +4,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/MessagePump.h"
 #include "support/MouseDriver.h"
+#include "support/OpenMenu.h"
 #include "support/ScopedSettingsHome.h"
 #include "support/ShippedUi.h"
 #include "ui/panels/HeaderExtras.h"
@@ -18,6 +19,16 @@ namespace zq6::test
 {
 namespace
 {
+// Clicks a cap in a window that has the display's focus (a popup menu closes itself at once while
+// its application is not the active one) and waits for its menu to open.
+juce::Component* clickToOpenMenu(DesktopTestWindow& window, MouseDriver& mouse, const juce::Component& cap)
+{
+    if (!window.waitUntilFocused())
+        return nullptr;
+    mouse.clickCentre(cap);
+    return waitForMenuWindow();
+}
+
 // Picks the first item of the open popup menu with the keyboard, as a user would.
 void chooseFirstMenuItem(DesktopTestWindow& window)
 {
@@ -83,7 +94,7 @@ TEST_F(HeaderExtrasTest, MenuItemsOpenTheirPagesOnTheServiceHost)
 TEST_F(HeaderExtrasTest, ClickingTheHelpCapOffersTheMenuAndItsFirstItemOpensTheForm)
 {
     extras.helpCap().setBounds(339, 22, 16, 16);
-    mouse.clickCentre(extras.helpCap());
+    ASSERT_NE(clickToOpenMenu(window, mouse, extras.helpCap()), nullptr);
     chooseFirstMenuItem(window);
 
     auto* form = extras.feedbackDialog();
@@ -129,7 +140,7 @@ TEST(HeaderExtrasInEditor, ClosingTheEditorWhileFeedbackIsSendingIsSafe)
         window.addAndMakeVisible(*editor);
         MouseDriver mouse(window);
 
-        mouse.clickCentre(editor->getHeaderExtras().helpCap());
+        ASSERT_NE(clickToOpenMenu(window, mouse, editor->getHeaderExtras().helpCap()), nullptr);
         chooseFirstMenuItem(window);
         auto* form = editor->getHeaderExtras().feedbackDialog();
         ASSERT_NE(form, nullptr);
