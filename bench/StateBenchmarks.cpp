@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 std::unique_ptr<zq6::ZQ6AudioProcessor> preparedProcessor()
@@ -78,9 +81,57 @@ void BM_LoadCraftedState(benchmark::State& state)
     static const char* const kinds[] = { "nested30000", "base64Huge", "overAMegabyte", "mostAttributesThatLoad", "mostElementsThatLoad" };
     state.SetLabel(kinds[state.range(0)]);
 }
+
+// A host saving on its own thread, over and over, while a Learn listens and finishes on the message
+// thread: worst_save_ms is the longest one save took, finish_ms how long the tick that finished ran.
+void BM_SaveWhileLearnFinishes(benchmark::State& state)
+{
+    constexpr int samplesPerTick = 1600;
+    auto processor = preparedProcessor();
+    double nowMs = 0.0;
+    processor->getLearnCycle().setClock([&nowMs] { return nowMs; });
+    juce::Random random(3);
+    juce::AudioBuffer<float> block(2, samplesPerTick);
+    juce::MidiBuffer midi;
+    double worstSaveMs = 0.0, finishMs = 0.0;
+    for (auto _ : state)
+    {
+        processor->startLearn();
+        std::atomic<bool> listening { true };
+        std::atomic<double> worst { 0.0 };
+        std::thread saver([&] {
+            while (listening.load())
+            {
+                juce::MemoryBlock saved;
+                const auto before = juce::Time::getMillisecondCounterHiRes();
+                processor->getStateInformation(saved);
+                const auto took = juce::Time::getMillisecondCounterHiRes() - before;
+                if (took > worst.load())
+                    worst.store(took);
+            }
+        });
+        while (processor->getLearnControl().isListening())
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < samplesPerTick; ++i)
+                    block.setSample(c, i, 0.5f * (random.nextFloat() - 0.5f));
+            processor->processBlock(block, midi);
+            nowMs += 1000.0 * samplesPerTick / 48000.0;
+            const auto before = juce::Time::getMillisecondCounterHiRes();
+            processor->tickLearn();
+            finishMs = juce::Time::getMillisecondCounterHiRes() - before;
+        }
+        listening.store(false);
+        saver.join();
+        worstSaveMs = std::max(worstSaveMs, worst.load());
+    }
+    state.counters["worst_save_ms"] = worstSaveMs;
+    state.counters["finish_ms"] = finishMs;
+}
 } // namespace
 
 BENCHMARK(BM_LoadCraftedState)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Baseline_ParameterTreeOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveState)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadState)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveWhileLearnFinishes)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,11 @@ float legalValue(const juce::RangedAudioParameter& parameter, float value)
     return parameter.convertFrom0to1(juce::jlimit(0.0f, 1.0f, parameter.convertTo0to1(value)));
 }
 
+float snappedValue(const juce::RangedAudioParameter& parameter, float value)
+{
+    return parameter.getNormalisableRange().snapToLegalValue(value);
+}
+
 void pushParameterValuesToTree(juce::AudioProcessorValueTreeState& state)
 {
     // The framework flushes the live values into the tree whenever it hands out a copy.

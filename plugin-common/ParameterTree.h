@@ -9,8 +9,13 @@ namespace quil
 // The parameter's current value in its own units, clamped to its range and snapped to a legal value.
 float valueInUnits(const juce::RangedAudioParameter& parameter);
 
-// The value, clamped to the parameter's range and snapped to a legal value.
+// The value, clamped to the parameter's range and snapped to a legal value, as the parameter would
+// hold it after a trip through its normalised value.
 float legalValue(const juce::RangedAudioParameter& parameter, float value);
+
+// The value limited to the parameter's range and snapped to its step, without that trip: a value the
+// range holds exactly (a whole beat, 180 Hz) stays exact.
+float snappedValue(const juce::RangedAudioParameter& parameter, float value);
 
 // Writes the parameters' current values into their PARAM children, so that a later change of a
 // child is compared against the live value rather than a stale one.

@@ -19,25 +19,11 @@ windows=build/windows
 # the "display" resource: a window taking the keyboard focus must not reach into another test.
 jobs=$(nproc)
 work=$(mktemp -d)
-xvfb_pids=()
+source scripts/displays.sh
 # Each display's Wine prefix lives for this run only (scripts/wine-run.sh).
 export ZQ6_WINE_PREFIX="$work/wine/prefix"
 trap 'scripts/wine-run.sh --stop; kill "${xvfb_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-for i in $(seq "$jobs"); do
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display-$i" >/dev/null 2>&1 &
-    xvfb_pids+=("$!")
-done
-ids=()
-for i in $(seq "$jobs"); do
-    for _ in $(seq 100); do
-        [ -s "$work/display-$i" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display-$i" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    ids+=("{\"id\": \"$(tr -d '[:space:]' < "$work/display-$i")\", \"slots\": 1}")
-done
-(IFS=,; echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"display\": [${ids[*]}]}]}") > "$work/resources.json"
-export DISPLAY=":$(tr -d '[:space:]' < "$work/display-1")"
+start_displays "$jobs" "$work"
 
 # The Linux build's renders (its tests write the render-hash cases; the demo comes from its
 # renderer), which the Windows build's renders are held to.

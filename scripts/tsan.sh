@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Builds the test programs and the plug-in bundles under ThreadSanitizer (debug, so JUCE's
-# assertions and leak detector are live too) and runs the checks that share values between threads.
-# Not part of .ci/run: the sanitized JUCE build alone takes longer than the whole CI budget allows.
+# Builds everything under ThreadSanitizer (debug, so JUCE's assertions and leak detector are live
+# too) and runs the whole test suite through ctest, as scripts/test.sh runs the Linux build's.
+# Not part of .ci/run: the sanitized debug build and its slow run take longer than CI allows.
+# Every report fails its test; the logs are in build/tsan/tsan-logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh
 export CCACHE_BASEDIR=$PWD
-export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt ${TSAN_OPTIONS:-}"
 
 cmake --preset tsan
-cmake --build build/tsan -j"${JOBS:-2}" --target zq6-tests zq6-host-tests
+cmake --build build/tsan --parallel "${JOBS:-$(nproc)}"
 
-log=build/tsan/tsan-report.txt
-: > "$log"
-xvfb-run -a build/tsan/tests/zq6-tests --gtest_filter='ThreadSafety.*:History.Gesture*Thread*:WatchedParameters.*' 2>&1 | tee -a "$log"
-xvfb-run -a build/tsan/tests/host/zq6-host-tests_artefacts/Debug/zq6-host-tests \
-    --gtest_filter='*ParametersAndStateFromOtherThreadsWhileProcessing*:*EditorOpensResizesAndCloses*' 2>&1 | tee -a "$log"
+logs=$PWD/build/tsan/tsan-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt log_path=$logs/tsan ${TSAN_OPTIONS:-}"
 
-races=$(grep -c "WARNING: ThreadSanitizer" "$log" || true)
-leaks=$(grep -c "Leaked objects detected" "$log" || true)
-echo "ThreadSanitizer reports: $races; JUCE leak reports: $leaks (full log: $log)"
-[ "$races" -eq 0 ] && [ "$leaks" -eq 0 ]
+jobs=$(nproc)
+work=$(mktemp -d)
+source scripts/displays.sh
+trap 'kill "${xvfb_pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+start_displays "$jobs" "$work"
+
+status=0
+ctest --test-dir build/tsan --output-on-failure --parallel "$jobs" --resource-spec-file "$work/resources.json" \
+    --output-junit "$logs/ctest.xml" || status=$?
+
+races=$(cat "$logs"/tsan.* 2>/dev/null | grep -c "WARNING: ThreadSanitizer" || true)
+leaks=$(grep -c "Leaked objects detected" "$logs/ctest.xml" || true)
+echo "ThreadSanitizer reports: $races; JUCE leak reports: $leaks (logs: $logs)"
+[ "$status" -eq 0 ] && [ "$races" -eq 0 ] && [ "$leaks" -eq 0 ]

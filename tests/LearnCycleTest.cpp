@@ -187,10 +187,12 @@ TEST_F(LearnCycleTest, FinishedLearnSetsTargetsAndBaselineAsOneUndoableStep)
     for (int i = 0; i < learnTargetCount; ++i)
     {
         const auto& target = learnTargets[i];
-        const auto proposal = quil::legalValue(*state.getParameter(target.parameterId), target.proposal(record));
+        // The baseline keeps the proposal as snapped, exactly; the parameter holds it as its
+        // normalised value allows.
+        const auto proposal = quil::snappedValue(*state.getParameter(target.parameterId), target.proposal(record));
         EXPECT_NEAR(value(target.parameterId), proposal, 1.0e-3f * (1.0f + std::abs(proposal))) << target.parameterId;
         ASSERT_TRUE(baseline.values[static_cast<size_t>(i)].has_value());
-        EXPECT_NEAR(*baseline.values[static_cast<size_t>(i)], proposal, 1.0e-3f * (1.0f + std::abs(proposal)));
+        EXPECT_EQ(*baseline.values[static_cast<size_t>(i)], proposal) << target.parameterId;
     }
     auto& history = processor().getHistory().getStepManager();
     EXPECT_EQ(history.getUndoDescriptions().size(), steps + 1);

@@ -250,6 +250,25 @@ TEST_F(Panels, SendModeFixesMixAtAHundredAndLetsClicksThrough)
     EXPECT_NE(mix.displayText(), "100");
 }
 
+// The percentage rounds halves away from zero: 4 of 160 blocks is 2.5 %, shown as 3 %.
+TEST_F(Panels, LearnProgressRoundsHalvesAwayFromZero)
+{
+    mouse.clickCentre(learn().getLearnButton());
+    ASSERT_TRUE(processor().getLearnControl().isListening());
+    const struct
+    {
+        float heard, target;
+        const char* text;
+    } cases[] = { { 4, 160, "Listening... 3%" }, { 1, 8, "Listening... 13%" }, { 1, 3, "Listening... 33%" },
+                  { 159, 160, "Listening... 99%" }, { 160, 160, "Listening... 100%" } };
+    for (const auto& c : cases)
+    {
+        processor().getLearnControl().progress.store(c.heard / c.target);
+        editor->refresh();
+        EXPECT_EQ(learn().getLearnButton().getStatus(), c.text) << c.heard << "/" << c.target;
+    }
+}
+
 TEST_F(Panels, LearnStatusFollowsARealCycle)
 {
     mouse.clickCentre(learn().getLearnButton());

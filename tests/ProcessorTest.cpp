@@ -115,7 +115,7 @@ TEST(Processor, IdentityAndProgram)
     ZQ6AudioProcessor processor;
     EXPECT_EQ(processor.getName(), "ZQ-6");
     EXPECT_EQ(processor.getNumPrograms(), 1);
-    EXPECT_EQ(processor.getProgramName(0), "Default");
+    EXPECT_TRUE(processor.getProgramName(0).isEmpty());
     EXPECT_FALSE(processor.acceptsMidi());
     EXPECT_FALSE(processor.producesMidi());
     EXPECT_EQ(processor.getBypassParameter(), processor.getValueTreeState().getParameter(pid::bypass));

@@ -38,8 +38,8 @@ protected:
     float proposed(SourceSelection sel, int target) const
     {
         const auto derived = deriveLearnSettings(std::nullopt, sel.group, sel.entry, sel.character, 0.0);
-        return quil::legalValue(*state.getParameter(learnTargets[target].parameterId),
-                                learnTargets[target].proposal(derived.record));
+        return quil::snappedValue(*state.getParameter(learnTargets[target].parameterId),
+                                  learnTargets[target].proposal(derived.record));
     }
 
     ZQ6AudioProcessor processor;

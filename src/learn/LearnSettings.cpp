@@ -107,7 +107,7 @@ void LearnSettings::applyLearnSettings(const LearnDerivation& derived, SourceSel
             next.values[index] = previous.valid ? previous.values[index] : std::nullopt;
             continue;
         }
-        const auto proposal = quil::legalValue(*parameter, target.proposal(derived.record));
+        const auto proposal = quil::snappedValue(*parameter, target.proposal(derived.record));
         const auto suggested = keepUserEdits && previous.valid ? previous.values[index] : std::nullopt;
         values[target.parameterId] = appliedValue(*parameter, target.isChoice, proposal, values[target.parameterId], suggested);
         next.values[index] = proposal;

@@ -139,12 +139,17 @@ void ZQ6AudioProcessor::setMode(int newMode)
     mode.store(std::clamp(newMode, static_cast<int>(insert), static_cast<int>(send)));
 }
 
+// A host saves from another thread under the processor lock, so the tick holds it only while it
+// changes the history or the state, never while Learn drains, analyses or derives.
 void ZQ6AudioProcessor::timerCallback()
 {
-    const juce::ScopedLock lock(processorLock);
-    parameterUndo.tick();
+    {
+        const juce::ScopedLock lock(processorLock);
+        parameterUndo.tick();
+    }
     // After deferred gesture ends are recorded, before the commit, so a finishing Learn commits its own step.
     tickLearn();
+    const juce::ScopedLock lock(processorLock);
     if (!parameterUndo.isGestureOpen() && history.stepPending())
         history.commitStep();
 }
@@ -174,27 +179,36 @@ void ZQ6AudioProcessor::tickLearn()
 {
     if (!learnCycle.tick(getHostTempo()))
         return;
+    const auto sel = learnSettings.selection();
+    const auto result = learnResult(sel);
+    // Only a load changes the selection while Learn listens, and a load cancels it.
     const juce::ScopedLock lock(processorLock);
-    if (learnControl.isListening())
-        finishLearn();
+    if (learnControl.isListening() && learnSettings.selection() == sel)
+        finishLearn(sel, result);
     else
         learnCycle.publishCancelled();
 }
 
-void ZQ6AudioProcessor::finishLearn()
+std::optional<LearnDerivation> ZQ6AudioProcessor::learnResult(SourceSelection sel) const
+{
+    const auto features = learnCycle.getAnalyzer().computeLearnFeatures();
+    if (features.fValid != 1)
+        return std::nullopt;
+    auto derived = deriveLearnSettings(features, sel.group, sel.entry, sel.character, 0.0);
+    derived.record.hasResult = 1;
+    return derived;
+}
+
+void ZQ6AudioProcessor::finishLearn(SourceSelection sel, const std::optional<LearnDerivation>& derived)
 {
     beginHistoryStep("Learn");
-    const auto features = learnCycle.getAnalyzer().computeLearnFeatures();
     learnCycle.publishLearned();
-    if (features.fValid == 1)
+    if (derived.has_value())
     {
-        const auto sel = learnSettings.selection();
-        auto derived = deriveLearnSettings(features, sel.group, sel.entry, sel.character, 0.0);
-        derived.record.hasResult = 1;
-        learnSettings.setCharacterOverride(derived.record.sSpaceOverride);
+        learnSettings.setCharacterOverride(derived->record.sSpaceOverride);
         learnSettings.setDerivedFor(sel);
-        learnSettings.storeRecord(derived.record);
-        learnSettings.applyLearnSettings(derived, sel, false, &history.getEditManager());
+        learnSettings.storeRecord(derived->record);
+        learnSettings.applyLearnSettings(*derived, sel, false, &history.getEditManager());
         history.getEditManager().perform(new LearnSnapshotAction(*this, learnBefore, currentLearnSnapshot()));
     }
     commitPendingStep();

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace zq6
 {
@@ -49,7 +50,7 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return "Default"; }
+    const juce::String getProgramName(int) override { return {}; }
     void changeProgramName(int, const juce::String&) override {}
 
     bool acceptsMidi() const override { return false; }
@@ -131,7 +132,9 @@ private:
     void installSlotCallbacks();
     void applySlotExtra(const juce::ValueTree& extra, juce::UndoManager* undoManager);
     void changeSelection(SourceSelection sel, const juce::String& stepName);
-    void finishLearn();
+    // What the listening heard, analysed and derived for the selection; nothing without valid features.
+    std::optional<LearnDerivation> learnResult(SourceSelection sel) const;
+    void finishLearn(SourceSelection sel, const std::optional<LearnDerivation>& derived);
     void removeForeignChildren();
 
     // The Source selection follows the baseline.

@@ -4,6 +4,8 @@
 #include "../../learn/LearnMenus.h"
 #include "../../learn/SourcePresets.h"
 
+#include <cmath>
+
 namespace zq6::ui
 {
 namespace
@@ -21,7 +23,7 @@ juce::String statusText(const LearnDisplay& display)
         return display.noInput ? waitingText : juce::String();
     if (display.waitingForSignal)
         return waitingText;
-    return "Listening... " + juce::String(juce::roundToInt(display.progress * 100.0f)) + "%";
+    return "Listening... " + juce::String(static_cast<int>(std::lround(display.progress * 100.0f))) + "%";
 }
 
 juce::String learnCaption(const LearnDisplay& display)
