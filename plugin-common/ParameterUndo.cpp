@@ -15,6 +15,13 @@ bool isMessageThread()
     return juce::MessageManager::existsAndIsCurrentThread();
 }
 
+// Leaves a lock that tryHistoryLock took.
+struct ReleaseOnExit
+{
+    juce::CriticalSection& lock;
+    ~ReleaseOnExit() { lock.exit(); }
+};
+
 bool approximatelyEqual(float a, float b)
 {
     const auto difference = std::abs(a - b);
@@ -43,8 +50,10 @@ bool ParameterUndo::SetValueAction::undo()
 }
 
 ParameterUndo::ParameterUndo(juce::AudioProcessorValueTreeState& valueTreeState, juce::UndoManager& edits,
-                             const juce::StringArray& exclusions, GestureBeginCallback onFirstBegin, Clock millisecondClock)
-    : state(valueTreeState), editManager(edits), onFirstGestureBegin(std::move(onFirstBegin)), clock(std::move(millisecondClock))
+                             juce::CriticalSection& lock, const juce::StringArray& exclusions,
+                             GestureBeginCallback onFirstBegin, Clock millisecondClock)
+    : state(valueTreeState), editManager(edits), historyLock(lock), onFirstGestureBegin(std::move(onFirstBegin)),
+      clock(std::move(millisecondClock))
 {
     // A state with an undo manager of its own would record every tree change a second time.
     jassert(state.undoManager == nullptr);
@@ -95,10 +104,25 @@ void ParameterUndo::parameterGestureChanged(int parameterIndex, bool gestureIsSt
     }
 }
 
+// Gives up after a bounded wait rather than block: the caller holds a parameter's listener lock, which
+// a load holding the history lock may be waiting for.
+bool ParameterUndo::tryHistoryLock() const
+{
+    const auto giveUp = juce::Time::getMillisecondCounterHiRes() + historyLockWaitMs;
+    while (!historyLock.tryEnter())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > giveUp)
+            return false;
+        juce::Thread::yield();
+    }
+    return true;
+}
+
 void ParameterUndo::beginGesture(Record& record)
 {
-    if (!isMessageThread() || record.inGesture.load())
+    if (!isMessageThread() || record.inGesture.load() || !tryHistoryLock())
         return;
+    const ReleaseOnExit release { historyLock };
     if (!isTimerRunning())
         startTimer(timerIntervalMs);
     if (record.deferred.exchange(false))
@@ -121,14 +145,20 @@ void ParameterUndo::endGesture(Record& record)
     --openGestures;
     const auto start = record.startValue.load();
     const auto end = valueInUnits(*record.parameter);
-    if (isMessageThread())
-        recordChange(record, start, end);
-    else
+    if (isMessageThread() && tryHistoryLock())
     {
-        record.deferredFrom.store(start);
-        record.deferredTo.store(end);
-        record.deferred.store(true);
+        const ReleaseOnExit release { historyLock };
+        recordChange(record, start, end);
     }
+    else
+        deferChange(record, start, end);
+}
+
+void ParameterUndo::deferChange(Record& record, float from, float to)
+{
+    record.deferredFrom.store(from);
+    record.deferredTo.store(to);
+    record.deferred.store(true);
 }
 
 void ParameterUndo::recordChange(const Record& record, float from, float to)
@@ -140,6 +170,7 @@ void ParameterUndo::recordChange(const Record& record, float from, float to)
 
 void ParameterUndo::tick()
 {
+    const juce::ScopedLock lock(historyLock);
     for (int i = 0; i < recordCount; ++i)
     {
         auto& record = records[static_cast<size_t>(i)];

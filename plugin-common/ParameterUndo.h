@@ -11,9 +11,14 @@ namespace quil
 // Turns the host change gestures of the parameters (begin, set, end) into undoable actions in the
 // edit manager. Changes outside gestures (automation, undo, recalls) are never recorded. Gesture
 // callbacks may come from any thread; only message-thread begins count, and ends from other threads
-// are recorded at the next tick. The gesture callbacks run under the parameter's listener lock while a
-// load holds the tree's lock and sets parameters, so nothing here takes the tree's lock: whoever undoes
-// or redoes brings the tree up to the live value before setting one.
+// are recorded at the next tick. Whoever undoes or redoes brings the tree up to the live value before
+// setting one.
+//
+// The history and the tree are changed under the history lock, by loads on a host's thread too. A
+// load holds that lock and then each parameter's listener lock, while the gesture callbacks run under
+// the listener lock, so they only try the history lock, for a bounded time: a message-thread end that
+// finds it taken is recorded at the next tick, and a begin that finds it taken is not recorded, as a
+// load forgets open gestures anyway.
 class ParameterUndo : private juce::AudioProcessorParameter::Listener, private juce::Timer
 {
 public:
@@ -22,6 +27,8 @@ public:
 
     static constexpr juce::uint32 gestureTimeoutMs = 8000;
     static constexpr int timerIntervalMs = 50;
+    // How long a gesture callback tries for the history lock; a save holds it for far less.
+    static constexpr double historyLockWaitMs = 50.0;
 
     // Sets one parameter to a value in its own units through the value tree, without undo manager.
     // Recording it writes nothing: the parameter already holds the value.
@@ -43,11 +50,12 @@ public:
     };
 
     ParameterUndo(juce::AudioProcessorValueTreeState& state, juce::UndoManager& editManager,
-                  const juce::StringArray& exclusions, GestureBeginCallback onFirstGestureBegin,
-                  Clock clock = juce::Time::getMillisecondCounter);
+                  juce::CriticalSection& historyLock, const juce::StringArray& exclusions,
+                  GestureBeginCallback onFirstGestureBegin, Clock clock = juce::Time::getMillisecondCounter);
     ~ParameterUndo() override;
 
-    // Records deferred gesture ends and closes gestures idle for longer than the timeout.
+    // Records deferred gesture ends and closes gestures idle for longer than the timeout, under the
+    // history lock.
     void tick();
 
     // Forgets every open and deferred gesture without recording anything.
@@ -77,10 +85,13 @@ private:
     void beginGesture(Record& record);
     void endGesture(Record& record);
     void recordChange(const Record& record, float from, float to);
+    void deferChange(Record& record, float from, float to);
     bool hasTimedOut(const Record& record) const;
+    bool tryHistoryLock() const;
 
     juce::AudioProcessorValueTreeState& state;
     juce::UndoManager& editManager;
+    juce::CriticalSection& historyLock;
     GestureBeginCallback onFirstGestureBegin;
     Clock clock;
     std::unique_ptr<Record[]> records;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 namespace zq6::test
@@ -115,6 +117,51 @@ TEST_F(History, GestureEndedOffTheMessageThreadIsRecordedAtTheNextTick)
     size.beginChangeGesture();
     size.setValueNotifyingHost(0.8f);
     std::thread([&size] { size.endChangeGesture(); }).join();
+    EXPECT_TRUE(steps().isEmpty());
+    pumpMessages();
+
+    EXPECT_EQ(steps(), juce::StringArray { "Edit" });
+    ASSERT_TRUE(undo());
+    EXPECT_FLOAT_EQ(value(pid::size), 0.5f);
+}
+
+// Another thread holds the processor lock as a load does while it sets the parameters, which takes
+// each parameter's listener lock: the gesture callbacks, run under that listener lock, must not wait
+// for it. A begin then goes unrecorded, as the load would forget it; an end is recorded at the tick.
+class HistoryUnderALoad : public History
+{
+protected:
+    void whileAnotherThreadHoldsTheLock(const std::function<void()>& action)
+    {
+        std::atomic<bool> holding { false }, done { false };
+        std::thread load([&] {
+            const juce::ScopedLock lock(processor.getProcessorLock());
+            holding.store(true);
+            while (!done.load())
+                std::this_thread::yield();
+        });
+        while (!holding.load())
+            std::this_thread::yield();
+        action();
+        done.store(true);
+        load.join();
+    }
+};
+
+TEST_F(HistoryUnderALoad, AGestureBegunThenIsNotRecorded)
+{
+    whileAnotherThreadHoldsTheLock([this] { drag(parameter(pid::size), 0.8f); });
+    pumpMessages();
+    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
+    EXPECT_TRUE(steps().isEmpty());
+}
+
+TEST_F(HistoryUnderALoad, AGestureEndedThenIsRecordedAtTheNextTick)
+{
+    auto& size = parameter(pid::size);
+    size.beginChangeGesture();
+    size.setValueNotifyingHost(0.8f);
+    whileAnotherThreadHoldsTheLock([&size] { size.endChangeGesture(); });
     EXPECT_TRUE(steps().isEmpty());
     pumpMessages();
 
@@ -235,7 +282,8 @@ protected:
     ParameterHost host;
     juce::uint32 now = 100000;
     quil::StepHistory history { [this] { return quil::fingerprint::parameterText(host.state, { "bypass" }); } };
-    quil::ParameterUndo parameterUndo { host.state, history.getEditManager(), { "bypass" },
+    juce::CriticalSection historyLock;
+    quil::ParameterUndo parameterUndo { host.state, history.getEditManager(), historyLock, { "bypass" },
                                         [this] { history.beginStep({}); }, [this] { return now; } };
 };
 

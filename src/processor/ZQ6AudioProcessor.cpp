@@ -35,7 +35,7 @@ ZQ6AudioProcessor::ZQ6AudioProcessor()
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       history([this] { return stateFingerprint(); }),
       state(*this, nullptr, "ZQ6STATE", buildParameterLayout()),
-      parameterUndo(state, history.getEditManager(), exclusionList(),
+      parameterUndo(state, history.getEditManager(), processorLock, exclusionList(),
                     [this] { history.beginStep({}); }),
       slots(state, history.getEditManager(), exclusionList()),
       learnSettings(state, slots, processorLock, mode),

@@ -145,6 +145,7 @@ private:
 
     // First in, last out: web requests see this instance alive for its whole life.
     quil::web::LivenessToken liveness;
+    juce::CriticalSection processorLock;
     quil::StepHistory history;
     juce::AudioProcessorValueTreeState state;
     quil::ParameterUndo parameterUndo;
@@ -157,7 +158,6 @@ private:
     // Written into saved states; a loaded state sets it to the version it was saved with.
     std::atomic<int> stateVersion { 1 };
     std::atomic<double> hostTempo { 0.0 };
-    juce::CriticalSection processorLock;
     LearnSettings learnSettings;
     ParameterPointers parameters;
     juce::AudioParameterBool* bypassParameter = nullptr;

@@ -53,11 +53,18 @@ public:
         processor.getStateInformation(freshState);
     }
 
+    // A refused load must leave the state exactly as it was, and then the next input starts from it
+    // as it is, without loading the fresh state again.
     void feed(const void* data, std::size_t size)
     {
-        startFresh();
-        processor.setStateInformation(data, static_cast<int>(std::min<std::size_t>(size, 1u << 30)));
-        checkRoundTrip();
+        if (!atFreshState)
+            startFresh();
+        const auto loaded = processor.restoreState(data, static_cast<int>(std::min<std::size_t>(size, 1u << 30)));
+        if (loaded)
+            checkRoundTrip();
+        else
+            checkUnchanged();
+        atFreshState = !loaded;
         processBlock();
     }
 
@@ -78,6 +85,13 @@ private:
     {
         check(processor.restoreState(freshState.getData(), static_cast<int>(freshState.getSize())),
               "a new instance's state loads");
+    }
+
+    void checkUnchanged()
+    {
+        juce::MemoryBlock saved;
+        processor.getStateInformation(saved);
+        check(saved == freshState, "a refused state changes nothing");
     }
 
     void checkRoundTrip()
@@ -106,6 +120,7 @@ private:
     const juce::ScopedJuceInitialiser_GUI juce;
     ZQ6AudioProcessor processor;
     juce::MemoryBlock freshState;
+    bool atFreshState = false;
 };
 
 // Never destroyed: it would otherwise go after JUCE's own statics at exit.
