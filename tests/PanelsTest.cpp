@@ -347,7 +347,8 @@ TEST_F(Panels, MenusTickTheCurrentChoice)
         if (item.ticked)
             ticked.push_back(item.id);
     EXPECT_EQ(ticked, std::vector<int> { learnmenus::sourceId(2, 1) });
-    juce::PopupMenu::MenuItemIterator groups(menus.sourceMenu());
+    const auto sourceMenu = menus.sourceMenu();
+    juce::PopupMenu::MenuItemIterator groups(sourceMenu);
     while (groups.next() && groups.getItem().text != "Drums") {}
     EXPECT_TRUE(groups.getItem().isTicked);
 

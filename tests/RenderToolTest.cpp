@@ -25,6 +25,9 @@ Run render(juce::StringArray args)
         return { -1, "could not start" };
     auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish(60000);
+    // A debug build of the framework announces its version first.
+    if (output.startsWith("JUCE v"))
+        output = output.fromFirstOccurrenceOf("\n", false, false);
     return { static_cast<int>(process.getExitCode()), output };
 }
 

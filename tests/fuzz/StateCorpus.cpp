@@ -16,6 +16,7 @@ int main(int argc, char** argv)
             juce::MemoryBlock data;
             if (!file.loadFileAsData(data))
             {
+                zq6::fuzz::endStateRig();
                 std::fprintf(stderr, "cannot read %s\n", file.getFullPathName().toRawUTF8());
                 return 1;
             }
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
             ++replayed;
         }
     }
+    zq6::fuzz::endStateRig();
     std::printf("%d inputs replayed\n", replayed);
     return replayed > 0 ? 0 : 1;
 }

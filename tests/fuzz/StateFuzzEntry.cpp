@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace zq6::fuzz
 {
@@ -123,13 +124,20 @@ private:
     bool atFreshState = false;
 };
 
-// Never destroyed: it would otherwise go after JUCE's own statics at exit.
+StateRig* instance = nullptr;
+
 StateRig& rig()
 {
-    static auto& instance = *new StateRig();
-    return instance;
+    if (instance == nullptr)
+        instance = new StateRig();
+    return *instance;
 }
 } // namespace
+
+void endStateRig()
+{
+    delete std::exchange(instance, nullptr);
+}
 
 void runStateInput(const std::uint8_t* data, std::size_t size)
 {

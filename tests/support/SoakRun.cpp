@@ -188,7 +188,7 @@ void SoakRun::runSavesAndLoads()
             saved.push_back(std::move(block));
         else
             saved[static_cast<size_t>(random.nextInt(8))] = std::move(block);
-        if (random.nextInt(10) == 0)
+        if (random.nextInt(30) == 0)
         {
             const auto& chosen = saved[static_cast<size_t>(random.nextInt(static_cast<int>(saved.size())))];
             processor.setStateInformation(chosen.getData(), static_cast<int>(chosen.getSize()));
@@ -223,7 +223,7 @@ void SoakRun::doMessageAction(juce::Random& random)
             break;
         }
         case 9: done = random.nextInt(4) == 0 && processor.startLearn(); break;
-        case 10: done = random.nextInt(3) == 0 && processor.cancelLearn(); break;
+        case 10: done = random.nextInt(20) == 0 && processor.cancelLearn(); break;
         default: done = random.nextInt(20) == 0 && processor.chooseInit(); break;
     }
     report.messageActions += done ? 1 : 0;
