@@ -83,7 +83,8 @@ void BM_LoadCraftedState(benchmark::State& state)
 }
 
 // A host saving on its own thread, over and over, while a Learn listens and finishes on the message
-// thread: worst_save_ms is the longest one save took, finish_ms how long the tick that finished ran.
+// thread: worst_wait_ms is the longest a save waited for the processor lock, finish_ms how long the
+// tick that finished ran.
 void BM_SaveWhileLearnFinishes(benchmark::State& state)
 {
     constexpr int samplesPerTick = 1600;
@@ -93,7 +94,7 @@ void BM_SaveWhileLearnFinishes(benchmark::State& state)
     juce::Random random(3);
     juce::AudioBuffer<float> block(2, samplesPerTick);
     juce::MidiBuffer midi;
-    double worstSaveMs = 0.0, finishMs = 0.0;
+    double worstWaitMs = 0.0, finishMs = 0.0;
     for (auto _ : state)
     {
         processor->startLearn();
@@ -104,10 +105,9 @@ void BM_SaveWhileLearnFinishes(benchmark::State& state)
             {
                 juce::MemoryBlock saved;
                 const auto before = juce::Time::getMillisecondCounterHiRes();
+                const juce::ScopedLock lock(processor->getProcessorLock());
+                worst.store(std::max(worst.load(), juce::Time::getMillisecondCounterHiRes() - before));
                 processor->getStateInformation(saved);
-                const auto took = juce::Time::getMillisecondCounterHiRes() - before;
-                if (took > worst.load())
-                    worst.store(took);
             }
         });
         while (processor->getLearnControl().isListening())
@@ -123,9 +123,9 @@ void BM_SaveWhileLearnFinishes(benchmark::State& state)
         }
         listening.store(false);
         saver.join();
-        worstSaveMs = std::max(worstSaveMs, worst.load());
+        worstWaitMs = std::max(worstWaitMs, worst.load());
     }
-    state.counters["worst_save_ms"] = worstSaveMs;
+    state.counters["worst_wait_ms"] = worstWaitMs;
     state.counters["finish_ms"] = finishMs;
 }
 } // namespace

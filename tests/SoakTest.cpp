@@ -17,8 +17,10 @@ double soakSeconds()
     return seconds > 0.0 ? seconds : 120.0;
 }
 
-// Far above anything the parameters allow with this input, far below a network running away.
-constexpr float outputBound = 64.0f;
+// +80 dBFS. The largest boosts the parameters allow (output +12 dB, the four Wet EQ bands +12 dB each
+// on one frequency) take this -6 dBFS input to about +54 dBFS before the tail builds up; a network
+// that runs away grows without limit and passes it within a second.
+constexpr float outputBound = 1.0e4f;
 } // namespace
 
 TEST(Soak, EverythingAtOnceForALongRun)
