@@ -27,8 +27,9 @@ public:
 
     static constexpr juce::uint32 gestureTimeoutMs = 8000;
     static constexpr int timerIntervalMs = 50;
-    // How long a gesture callback tries for the history lock; a save holds it for far less.
-    static constexpr double historyLockWaitMs = 50.0;
+    // How long a gesture callback tries for the history lock: a save holds it for about a millisecond,
+    // and a load that waits for the callback's listener lock holds it until the callback gives up.
+    static constexpr double historyLockWaitMs = 10.0;
 
     // Sets one parameter to a value in its own units through the value tree, without undo manager.
     // Recording it writes nothing: the parameter already holds the value.

@@ -36,9 +36,11 @@ juce::String SoakReport::summary() const
          << " s, " << juce::String(megabytes(residentAtEnd), 1) << " MB at the end\n"
          << "  audio-thread CPU per block: " << juce::String(firstWindowMicrosPerBlock, 2) << " us over the first "
          << windowSeconds << " s, " << juce::String(lastWindowMicrosPerBlock, 2) << " us over the last\n"
-         << "  " << saves << " saves (worst " << juce::String(worstSaveMs, 2) << " ms), " << loads
-         << " loads from another thread; " << messageActions << " message-thread actions, " << learnsFinished
-         << " Learns finished";
+         << "  " << saves << " saves (worst " << juce::String(worstSaveMs, 2) << " ms, of which "
+         << juce::String(worstLockWaitMs, 2) << " ms waiting for the lock at most), " << loads
+         << " loads from another thread\n"
+         << "  " << messageActions << " message-thread actions (the longest ran " << juce::String(worstActionMs, 2)
+         << " ms), " << learnsFinished << " Learns finished";
     return text;
 }
 
@@ -65,7 +67,9 @@ SoakReport SoakRun::run()
     while (!audioDone.load())
     {
         pumpMessages(10);
+        const auto before = juce::Time::getMillisecondCounterHiRes();
         doMessageAction(random);
+        report.worstActionMs = std::max(report.worstActionMs, juce::Time::getMillisecondCounterHiRes() - before);
         if (report.residentAfterFirstWindow == 0 && blocksDone.load() >= windowBlocks)
             report.residentAfterFirstWindow = residentBytes();
         const auto status = processor.getLearnControl().status.load();
@@ -181,7 +185,11 @@ void SoakRun::runSavesAndLoads()
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + random.nextInt(10)));
         juce::MemoryBlock block;
         const auto before = juce::Time::getMillisecondCounterHiRes();
-        processor.getStateInformation(block);
+        {
+            const juce::ScopedLock lock(processor.getProcessorLock());
+            report.worstLockWaitMs = std::max(report.worstLockWaitMs, juce::Time::getMillisecondCounterHiRes() - before);
+            processor.getStateInformation(block);
+        }
         report.worstSaveMs = std::max(report.worstSaveMs, juce::Time::getMillisecondCounterHiRes() - before);
         ++report.saves;
         if (saved.size() < 8)

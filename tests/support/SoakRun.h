@@ -34,7 +34,11 @@ struct SoakReport
     double lastWindowMicrosPerBlock = 0.0;
     int saves = 0;
     int loads = 0;
+    // The longest a save took, and the longest of that it waited for the processor lock.
     double worstSaveMs = 0.0;
+    double worstLockWaitMs = 0.0;
+    // The longest one message-thread action (a slot switch, an undo, a Source...) ran.
+    double worstActionMs = 0.0;
     int messageActions = 0;
     int learnsFinished = 0;
 
