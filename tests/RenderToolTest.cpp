@@ -25,6 +25,8 @@ Run render(juce::StringArray args)
         return { -1, "could not start" };
     auto output = process.readAllProcessOutput();
     process.waitForProcessToFinish(60000);
+    // Wine can report the child ended before its last output reached the pipe.
+    output += process.readAllProcessOutput();
     // A debug build of the framework announces its version first.
     if (output.startsWith("JUCE v"))
         output = output.fromFirstOccurrenceOf("\n", false, false);
