@@ -1,6 +1,6 @@
 # Sourced by the test scripts: starts one Xvfb display per test that runs at once and writes the
-# ctest resource spec that hands them out as the "display" resource (tests/support/CtestDisplay.h).
-# start_displays COUNT FOLDER: the spec is FOLDER/resources.json, DISPLAY is set to the first display
+# ctest resource file that hands them out as the "display" resource (tests/support/CtestDisplay.h).
+# start_displays COUNT FOLDER: the resource file is FOLDER/resources.json, DISPLAY is set to the first display
 # and xvfb_pids lists the servers for the caller's exit trap.
 xvfb_pids=()
 start_displays() {
