@@ -6,7 +6,7 @@
 #include "engine/LateTail.h"
 #include "engine/RateConverter.h"
 #include "engine/TailLfoBank.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,9 @@
 
 namespace
 {
-namespace pid = zq6::pid;
+using zq6::eqGainParam;
+using zq6::idOf;
+using zq6::Param;
 
 constexpr int blockSize = 256;
 // Long enough for every reverb's tail at its defaults to have died away.
@@ -219,28 +221,32 @@ void BM_ZQ6_Defaults_BaselineKernels(benchmark::State& state)
 
 void BM_ZQ6_WetEqAllBands(benchmark::State& state)
 {
-    runZq6(state, { { pid::eqGain[0], 4.0f }, { pid::eqGain[1], -3.0f }, { pid::eqGain[2], 2.0f }, { pid::eqGain[3], -5.0f }, { pid::eqLp, 9000.0f } });
+    runZq6(state, { { idOf(eqGainParam(0)), 4.0f },
+                    { idOf(eqGainParam(1)), -3.0f },
+                    { idOf(eqGainParam(2)), 2.0f },
+                    { idOf(eqGainParam(3)), -5.0f },
+                    { idOf(Param::eqLp), 9000.0f } });
 }
 
 void BM_ZQ6_Unmask(benchmark::State& state)
 {
-    runZq6(state, { { pid::cleanUnmask, 1.0f } });
+    runZq6(state, { { idOf(Param::cleanUnmask), 1.0f } });
 }
 
 void BM_ZQ6_Unmask_BaselineKernels(benchmark::State& state)
 {
     const KernelPathScope path(0);
-    runZq6(state, { { pid::cleanUnmask, 1.0f } });
+    runZq6(state, { { idOf(Param::cleanUnmask), 1.0f } });
 }
 
 void BM_ZQ6_Shaping(benchmark::State& state)
 {
-    runZq6(state, { { pid::cleanShaping, 1.0f } });
+    runZq6(state, { { idOf(Param::cleanShaping), 1.0f } });
 }
 
 void BM_ZQ6_UnmaskAndShaping(benchmark::State& state)
 {
-    runZq6(state, { { pid::cleanUnmask, 1.0f }, { pid::cleanShaping, 1.0f } });
+    runZq6(state, { { idOf(Param::cleanUnmask), 1.0f }, { idOf(Param::cleanShaping), 1.0f } });
 }
 
 void BM_Silence_DragonflyHall(benchmark::State& state)

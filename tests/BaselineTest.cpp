@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "state/LearnBaseline.h"
 
@@ -10,8 +10,8 @@ namespace
 {
 int indexOf(const char* parameterId)
 {
-    for (int i = 0; i < baselineTargetCount; ++i)
-        if (juce::String(baselineTargets[i].parameterId) == parameterId)
+    for (int i = 0; i < learnTargetCount; ++i)
+        if (juce::String(learnTargets[i].parameterId()) == parameterId)
             return i;
     return -1;
 }
@@ -27,7 +27,7 @@ protected:
         LearnBaseline baseline;
         baseline.sel = { 2, 3, 4 };
         baseline.eff = 3;
-        baseline.values[static_cast<size_t>(indexOf(pid::decay))] = 1.5f;
+        baseline.values[static_cast<size_t>(indexOf(idOf(Param::decay)))] = 1.5f;
         writeBaseline(tree, baseline, nullptr);
         return tree;
     }
@@ -54,8 +54,8 @@ TEST_F(Baseline, WritesItsAttributesInOrderAndReadsThemBack)
     ASSERT_TRUE(baseline.valid);
     EXPECT_EQ(baseline.sel, (SourceSelection { 2, 3, 4 }));
     EXPECT_EQ(baseline.eff, 3);
-    EXPECT_EQ(baseline.values[static_cast<size_t>(indexOf(pid::decay))], 1.5f);
-    EXPECT_FALSE(baseline.values[static_cast<size_t>(indexOf(pid::mix))].has_value());
+    EXPECT_EQ(baseline.values[static_cast<size_t>(indexOf(idOf(Param::decay)))], 1.5f);
+    EXPECT_FALSE(baseline.values[static_cast<size_t>(indexOf(idOf(Param::mix)))].has_value());
 }
 
 struct AttributeCase
@@ -112,7 +112,7 @@ TEST_P(BaselineValue, IsPresentOnlyWhenReadableAndWithinTheWidenedRange)
     tree.getChildWithName("ZQ6BASE").setProperty("bDecay", GetParam().text, nullptr);
     const auto baseline = read(tree);
     EXPECT_TRUE(baseline.valid);
-    EXPECT_EQ(baseline.values[static_cast<size_t>(indexOf(pid::decay))].has_value(), GetParam().present);
+    EXPECT_EQ(baseline.values[static_cast<size_t>(indexOf(idOf(Param::decay)))].has_value(), GetParam().present);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BaselineValue,
@@ -149,11 +149,11 @@ TEST_F(Baseline, NewProcessorSuggestsItsDefaults)
     const auto baseline = read(state.state);
     ASSERT_TRUE(baseline.valid);
     EXPECT_EQ(baseline.sel, SourceSelection {});
-    for (int i = 0; i < baselineTargetCount; ++i)
+    for (int i = 0; i < learnTargetCount; ++i)
     {
-        const auto* parameter = state.getParameter(baselineTargets[i].parameterId);
+        const auto* parameter = state.getParameter(learnTargets[i].parameterId());
         EXPECT_EQ(baseline.values[static_cast<size_t>(i)], parameter->convertFrom0to1(parameter->getDefaultValue()))
-            << baselineTargets[i].attribute;
+            << learnTargets[i].baselineKey;
     }
     EXPECT_FALSE(processor.canUndo());
 }

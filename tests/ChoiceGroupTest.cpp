@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/DisplayCheck.h"
 #include "support/MessagePump.h"
@@ -45,7 +45,7 @@ protected:
 
     ShippedUi ui;
     ZQ6AudioProcessor processor;
-    juce::RangedAudioParameter& parameter = *processor.getValueTreeState().getParameter(pid::unmaskSpeed);
+    juce::RangedAudioParameter& parameter = *processor.getValueTreeState().getParameter(idOf(Param::unmaskSpeed));
     ui::ChoiceGroup group { ui.context, { "Fast", "Med", "Slow" }, 1, 20.0f };
     DesktopTestWindow window { 200, 200 };
     MouseDriver mouse { window };

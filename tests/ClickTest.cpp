@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
 

@@ -2,7 +2,7 @@
 // main states into PNG files for review. Runs only when ZQ6_SNAPSHOT_DIR names a folder.
 
 #include "help/FeedbackDialog.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
@@ -45,8 +45,8 @@ public:
         auto& stage = addGroup(std::make_unique<ui::ChoiceGroup>(context, juce::StringArray { "Tail", "EQ" }, 2, 20.0f),
                                "stage.view");
         stage.setSelectionMark(ui::ChoiceGroup::markFromLayout(*context.layout, "stage.view.mark", "stage.view.tail"));
-        for (auto [id, items, parameter] : { std::tuple { "knob.decay.unit", juce::StringArray { "s", "beat" }, pid::decayUnit },
-                                             std::tuple { "knob.preDelay.unit", juce::StringArray { "ms", "note" }, pid::predelayUnit } })
+        for (auto [id, items, parameter] : { std::tuple { "knob.decay.unit", juce::StringArray { "s", "beat" }, idOf(Param::decayUnit) },
+                                             std::tuple { "knob.preDelay.unit", juce::StringArray { "ms", "note" }, idOf(Param::predelayUnit) } })
         {
             auto& unit = addGroup(std::make_unique<ui::ChoiceGroup>(context, items, 2, 14.0f), id);
             unit.useSegments(id);
@@ -56,7 +56,7 @@ public:
                                "clean.speed");
         speed.useItemRects("clean.speed", { "clean.speed.fast", "clean.speed.med", "clean.speed.slow" });
         speed.setSelectionMark(ui::ChoiceGroup::markFromLayout(*context.layout, "clean.speed.mark", "clean.speed.med"));
-        speed.attach(*state.getParameter(pid::unmaskSpeed));
+        speed.attach(*state.getParameter(idOf(Param::unmaskSpeed)));
     }
 
     ui::GlassButton* learn = nullptr;
@@ -125,7 +125,7 @@ TEST_F(ControlSnapshots, EditorWithItsControls)
     controls.learn->setStatus("Listening... 40%");
     controls.learn->setProgress(0.4f);
     controls.deltaUnmask->setToggleState(true, juce::dontSendNotification);
-    processor.getValueTreeState().getParameter(pid::decayUnit)->setValueNotifyingHost(1.0f);
+    processor.getValueTreeState().getParameter(idOf(Param::decayUnit))->setValueNotifyingHost(1.0f);
     write(*editor, "controls-listening-2x.png", 2.0f);
 
     controls.learn->setCaption("Learned");
@@ -240,10 +240,10 @@ TEST_F(EditorSnapshots, MainStates)
     writeSnapshot(*editor, "editor-default.png");
     writeSnapshot(*editor, "editor-default-2x.png", 2.0f);
 
-    harness.set(pid::cleanUnmask, 1.0f);
+    harness.set(idOf(Param::cleanUnmask), 1.0f);
     play(0.5);
     writeSnapshot(*editor, "editor-signal.png");
-    harness.set(pid::cleanUnmask, 0.0f);
+    harness.set(idOf(Param::cleanUnmask), 0.0f);
 
     processor().startLearn();
     play(2.0);
@@ -255,15 +255,15 @@ TEST_F(EditorSnapshots, MainStates)
     writeSnapshot(*editor, "editor-send.png");
     processor().setMode(ZQ6AudioProcessor::insert);
 
-    set(pid::deltaUnmask, 1.0f);
+    set(idOf(Param::deltaUnmask), 1.0f);
     writeSnapshot(*editor, "editor-delta.png");
-    set(pid::deltaUnmask, 0.0f);
+    set(idOf(Param::deltaUnmask), 0.0f);
 
     editor->getStagePanel().setView(1, false);
     writeSnapshot(*editor, "editor-eq.png");
     editor->getStagePanel().setView(0, false);
 
-    set(pid::bypass, 1.0f);
+    set(idOf(Param::bypass), 1.0f);
     writeSnapshot(*editor, "editor-bypass.png");
 }
 // The Wet EQ with a value being typed, at the smallest and the largest editor.

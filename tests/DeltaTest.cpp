@@ -1,5 +1,5 @@
 #include "clean/ShapingProcessor.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestSignals.h"
 
@@ -17,8 +17,8 @@ struct Switches
 
 void setSwitches(ProcessorHarness& harness, Switches s)
 {
-    harness.set(pid::deltaShaping, s.shaping ? 1.0f : 0.0f);
-    harness.set(pid::deltaUnmask, s.unmask ? 1.0f : 0.0f);
+    harness.set(idOf(Param::deltaShaping), s.shaping ? 1.0f : 0.0f);
+    harness.set(idOf(Param::deltaUnmask), s.unmask ? 1.0f : 0.0f);
 }
 
 // Loud noise with a quiet stretch and a fresh attack, so every Shaping stage has work.
@@ -98,8 +98,8 @@ TEST_P(DeltaRouting, PlaysWhatShapingRemovedAlignedWithTheDry)
 {
     const auto c = GetParam();
     ProcessorHarness harness(c.rate);
-    harness.set(pid::cleanShaping, 1.0f);
-    harness.set(pid::cleanUnmask, c.unmaskAmount);
+    harness.set(idOf(Param::cleanShaping), 1.0f);
+    harness.set(idOf(Param::cleanUnmask), c.unmaskAmount);
     setSwitches(harness, c.switches);
     const auto in = makeProgramme(static_cast<int>(c.rate));
     auto out = in;
@@ -134,11 +134,11 @@ class CleanSwitching : public testing::TestWithParam<double>
 TEST_P(CleanSwitching, NeverAllocatesOnTheAudioThread)
 {
     ProcessorHarness harness(GetParam());
-    const auto steps = { std::pair { pid::cleanShaping, 1.0f }, std::pair { pid::deltaShaping, 1.0f },
-                         std::pair { pid::cleanUnmask, 1.0f },  std::pair { pid::deltaUnmask, 1.0f },
-                         std::pair { pid::cleanShaping, 0.0f }, std::pair { pid::deltaShaping, 0.0f },
-                         std::pair { pid::cleanUnmask, 0.0f },  std::pair { pid::cleanShaping, 1.0f },
-                         std::pair { pid::bypass, 1.0f },       std::pair { pid::bypass, 0.0f } };
+    const auto steps = { std::pair { idOf(Param::cleanShaping), 1.0f }, std::pair { idOf(Param::deltaShaping), 1.0f },
+                         std::pair { idOf(Param::cleanUnmask), 1.0f },  std::pair { idOf(Param::deltaUnmask), 1.0f },
+                         std::pair { idOf(Param::cleanShaping), 0.0f }, std::pair { idOf(Param::deltaShaping), 0.0f },
+                         std::pair { idOf(Param::cleanUnmask), 0.0f },  std::pair { idOf(Param::cleanShaping), 1.0f },
+                         std::pair { idOf(Param::bypass), 1.0f },       std::pair { idOf(Param::bypass), 0.0f } };
     for (const auto& [id, value] : steps)
     {
         harness.set(id, value);

@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/MessagePump.h"
 #include "support/ScopedSettingsHome.h"
@@ -154,7 +154,7 @@ protected:
 
     void setBypass(bool on)
     {
-        auto* parameter = processor.getValueTreeState().getParameter(pid::bypass);
+        auto* parameter = processor.getValueTreeState().getParameter(idOf(Param::bypass));
         parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
     }
 

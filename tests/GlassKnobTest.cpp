@@ -13,10 +13,8 @@ namespace zq6::test
 namespace
 {
 using ui::GlassKnob;
-using ui::KnobOptions;
 
 constexpr int ticks = 31;
-const KnobOptions lowDecayOptions { true, true, 1.0f, false };
 
 std::vector<bool> litFromTo(int first, int last)
 {
@@ -54,7 +52,7 @@ TEST_F(Knob, AtTheMinimumOnlyTickZeroIsLitAndAtTheMaximumAllAre)
 
 TEST_F(Knob, LowDecayLightsFromItsCentre)
 {
-    auto& knob = bench.add("decay_mult_low", "knob.lowDecay", lowDecayOptions);
+    auto& knob = bench.add("decay_mult_low", "knob.lowDecay", litFromUnity);
     bench.set("decay_mult_low", 1.0f);
     EXPECT_EQ(bench.litTicks(knob), litFromTo(15, 15));
     // 0.5 sits at 0.31 of the skewed travel, so ticks 10 (0.33) to 15 (0.5) are lit.
@@ -292,7 +290,7 @@ TEST_F(Knob, FixedShowsTheFixedValueReadOnly)
 
 TEST_F(Knob, AccessibleValueSetsInOneGestureWithItsUnitAndStep)
 {
-    auto& decay = bench.add("decay_mult_low", "knob.lowDecay", lowDecayOptions);
+    auto& decay = bench.add("decay_mult_low", "knob.lowDecay", litFromUnity);
     auto& output = bench.add("output", "knob.output");
     EXPECT_EQ(decay.getTitle(), "Low decay");
     EXPECT_EQ(decay.getDescription(), juce::String(ui::help("decay_mult_low")->body));

@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/ScopedSettingsHome.h"
 #include "ui/help/HelpTable.h"
@@ -24,6 +24,15 @@ TEST(HelpTable, HoldsOneEntryPerKeyForEveryParameterShownAndTheUiKeys)
     }
     EXPECT_STREQ(entries.front().key, "size");
     EXPECT_STREQ(entries.back().key, "ui.panelHeader");
+
+    // Every knob's parameter has the entry its tooltip and popup read, titled with its label.
+    for (const auto& row : parameterTable)
+        if (row.knob.panel != KnobPanel::none)
+        {
+            const auto* entry = ui::help(row.id);
+            ASSERT_NE(entry, nullptr) << row.id;
+            EXPECT_STREQ(entry->title, row.label);
+        }
 }
 
 TEST(HelpTable, LooksUpByExactKey)

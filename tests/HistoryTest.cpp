@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/HistoryFixture.h"
 
 #include "ParameterUndo.h"
@@ -19,7 +19,7 @@ protected:
     // One committed step that moves `size` to 0.8, then undone, so that a redo is waiting.
     void leaveARedoWaiting()
     {
-        drag(parameter(pid::size), 0.8f);
+        drag(parameter(idOf(Param::size)), 0.8f);
         pumpMessages();
         ASSERT_TRUE(undo());
         ASSERT_TRUE(processor.canRedo());
@@ -28,32 +28,32 @@ protected:
 
 TEST_F(History, KnobDragIsOneStepThatUndoAndRedoReverse)
 {
-    drag(parameter(pid::size), 0.8f);
+    drag(parameter(idOf(Param::size)), 0.8f);
     pumpMessages();
     EXPECT_EQ(steps(), juce::StringArray { "Edit" });
     EXPECT_TRUE(processor.canUndo());
 
     ASSERT_TRUE(undo());
-    EXPECT_FLOAT_EQ(value(pid::size), 0.5f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.5f);
     EXPECT_TRUE(processor.canRedo());
     ASSERT_TRUE(redo());
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_FALSE(processor.canRedo());
 }
 
 TEST_F(History, UndoOfAChoiceRestoresTheChoice)
 {
-    auto& note = parameter(pid::predelayNote);
+    auto& note = parameter(idOf(Param::predelayNote));
     drag(note, note.convertTo0to1(7.0f));
     pumpMessages();
     ASSERT_TRUE(undo());
-    EXPECT_EQ(value(pid::predelayNote), 4.0f);
+    EXPECT_EQ(value(idOf(Param::predelayNote)), 4.0f);
 }
 
 TEST_F(History, ReturningAKnobToItsStartLeavesNoStepAndKeepsTheRedo)
 {
     leaveARedoWaiting();
-    auto& size = parameter(pid::size);
+    auto& size = parameter(idOf(Param::size));
     size.beginChangeGesture();
     size.setValueNotifyingHost(0.9f);
     size.setValueNotifyingHost(0.5f);
@@ -63,31 +63,31 @@ TEST_F(History, ReturningAKnobToItsStartLeavesNoStepAndKeepsTheRedo)
     EXPECT_TRUE(steps().isEmpty());
     EXPECT_TRUE(processor.canRedo());
     ASSERT_TRUE(redo());
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
 }
 
 TEST_F(History, StepWhoseChangesCancelOutIsRolledBackAndKeepsTheRedo)
 {
     leaveARedoWaiting();
-    auto& mix = parameter(pid::mix);
+    auto& mix = parameter(idOf(Param::mix));
     mix.beginChangeGesture();
-    drag(parameter(pid::width), 0.9f);
-    drag(parameter(pid::width), 0.5f);
+    drag(parameter(idOf(Param::width)), 0.9f);
+    drag(parameter(idOf(Param::width)), 0.5f);
     mix.endChangeGesture();
     pumpMessages();
 
     EXPECT_TRUE(steps().isEmpty());
     EXPECT_FALSE(processor.canUndo());
     ASSERT_TRUE(redo());
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
-    EXPECT_FLOAT_EQ(value(pid::width), 1.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::width)), 1.0f);
 }
 
 TEST_F(History, TwoKnobsHeldAtOnceGiveOneStep)
 {
-    auto& frequency = parameter(pid::eqFreq[0]);
-    auto& gain = parameter(pid::eqGain[0]);
-    const auto frequencyBefore = value(pid::eqFreq[0]);
+    auto& frequency = parameter(idOf(eqFreqParam(0)));
+    auto& gain = parameter(idOf(eqGainParam(0)));
+    const auto frequencyBefore = value(idOf(eqFreqParam(0)));
     frequency.beginChangeGesture();
     gain.beginChangeGesture();
     frequency.setValueNotifyingHost(0.7f);
@@ -98,22 +98,22 @@ TEST_F(History, TwoKnobsHeldAtOnceGiveOneStep)
 
     EXPECT_EQ(steps(), juce::StringArray { "Edit" });
     ASSERT_TRUE(undo());
-    EXPECT_FLOAT_EQ(value(pid::eqFreq[0]), frequencyBefore);
-    EXPECT_FLOAT_EQ(value(pid::eqGain[0]), 0.0f);
+    EXPECT_FLOAT_EQ(value(idOf(eqFreqParam(0))), frequencyBefore);
+    EXPECT_FLOAT_EQ(value(idOf(eqGainParam(0))), 0.0f);
 }
 
 TEST_F(History, GestureBegunOffTheMessageThreadIsIgnored)
 {
-    std::thread([this] { drag(parameter(pid::size), 0.8f); }).join();
+    std::thread([this] { drag(parameter(idOf(Param::size)), 0.8f); }).join();
     pumpMessages();
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_TRUE(steps().isEmpty());
     EXPECT_FALSE(processor.canUndo());
 }
 
 TEST_F(History, GestureEndedOffTheMessageThreadIsRecordedAtTheNextTick)
 {
-    auto& size = parameter(pid::size);
+    auto& size = parameter(idOf(Param::size));
     size.beginChangeGesture();
     size.setValueNotifyingHost(0.8f);
     std::thread([&size] { size.endChangeGesture(); }).join();
@@ -122,7 +122,7 @@ TEST_F(History, GestureEndedOffTheMessageThreadIsRecordedAtTheNextTick)
 
     EXPECT_EQ(steps(), juce::StringArray { "Edit" });
     ASSERT_TRUE(undo());
-    EXPECT_FLOAT_EQ(value(pid::size), 0.5f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.5f);
 }
 
 // Another thread holds the processor lock as a load does while it sets the parameters, which takes
@@ -150,15 +150,15 @@ protected:
 
 TEST_F(HistoryUnderALoad, AGestureBegunThenIsNotRecorded)
 {
-    whileAnotherThreadHoldsTheLock([this] { drag(parameter(pid::size), 0.8f); });
+    whileAnotherThreadHoldsTheLock([this] { drag(parameter(idOf(Param::size)), 0.8f); });
     pumpMessages();
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_TRUE(steps().isEmpty());
 }
 
 TEST_F(HistoryUnderALoad, AGestureEndedThenIsRecordedAtTheNextTick)
 {
-    auto& size = parameter(pid::size);
+    auto& size = parameter(idOf(Param::size));
     size.beginChangeGesture();
     size.setValueNotifyingHost(0.8f);
     whileAnotherThreadHoldsTheLock([&size] { size.endChangeGesture(); });
@@ -167,24 +167,24 @@ TEST_F(HistoryUnderALoad, AGestureEndedThenIsRecordedAtTheNextTick)
 
     EXPECT_EQ(steps(), juce::StringArray { "Edit" });
     ASSERT_TRUE(undo());
-    EXPECT_FLOAT_EQ(value(pid::size), 0.5f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.5f);
 }
 
 TEST_F(History, HostAutomationAndBypassAreNeverRecorded)
 {
-    parameter(pid::size).setValueNotifyingHost(0.1f);
-    parameter(pid::decay).setValueNotifyingHost(0.9f);
-    drag(parameter(pid::bypass), 1.0f);
+    parameter(idOf(Param::size)).setValueNotifyingHost(0.1f);
+    parameter(idOf(Param::decay)).setValueNotifyingHost(0.9f);
+    drag(parameter(idOf(Param::bypass)), 1.0f);
     pumpMessages();
     EXPECT_TRUE(steps().isEmpty());
     EXPECT_FALSE(processor.canUndo());
     EXPECT_FALSE(undo());
-    EXPECT_FLOAT_EQ(value(pid::size), 0.1f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.1f);
 }
 
 TEST_F(History, TheThousandAndFirstStepDropsTheOldest)
 {
-    auto& size = parameter(pid::size);
+    auto& size = parameter(idOf(Param::size));
     for (int step = 1; step <= 1001; ++step)
         drag(size, static_cast<float>(step) / 2000.0f);
     pumpMessages();
@@ -192,15 +192,15 @@ TEST_F(History, TheThousandAndFirstStepDropsTheOldest)
 
     for (int i = 0; i < 1000; ++i)
         ASSERT_TRUE(undo()) << i;
-    EXPECT_FLOAT_EQ(value(pid::size), 1.0f / 2000.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 1.0f / 2000.0f);
     EXPECT_FALSE(undo());
 }
 
 TEST_F(History, ClearingLeavesNeitherUndoNorRedo)
 {
     leaveARedoWaiting();
-    drag(parameter(pid::mix), 0.9f);
-    drag(parameter(pid::size), 0.1f);
+    drag(parameter(idOf(Param::mix)), 0.9f);
+    drag(parameter(idOf(Param::size)), 0.1f);
     ASSERT_TRUE(processor.canUndo());
 
     processor.getParameterUndo().cancelGestures();
@@ -212,12 +212,12 @@ TEST_F(History, ClearingLeavesNeitherUndoNorRedo)
 
 TEST_F(History, UndoIsRefusedWhileLearnListens)
 {
-    drag(parameter(pid::size), 0.8f);
+    drag(parameter(idOf(Param::size)), 0.8f);
     pumpMessages();
     processor.getLearnControl().state.store(static_cast<int>(LearnState::listening));
     EXPECT_FALSE(processor.canUndo());
     EXPECT_FALSE(undo());
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
 
     processor.getLearnControl().state.store(static_cast<int>(LearnState::idle));
     EXPECT_TRUE(undo());
@@ -226,9 +226,9 @@ TEST_F(History, UndoIsRefusedWhileLearnListens)
 TEST_F(History, PendingChangeCanBeUndoneButHidesRedo)
 {
     leaveARedoWaiting();
-    auto& mix = parameter(pid::mix);
+    auto& mix = parameter(idOf(Param::mix));
     mix.beginChangeGesture();
-    drag(parameter(pid::width), 0.9f);
+    drag(parameter(idOf(Param::width)), 0.9f);
     EXPECT_TRUE(processor.canUndo());
     EXPECT_FALSE(processor.canRedo());
     mix.endChangeGesture();

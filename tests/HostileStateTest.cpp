@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "state/DocumentLimits.h"
 #include "support/AllocationGuard.h"
 #include "support/CraftedStates.h"
@@ -55,7 +55,7 @@ protected:
         ZQ6AudioProcessor fresh;
         freshDocument = textOf(saveOf(fresh));
         ASSERT_TRUE(freshDocument.contains("id=\"decay\" value=\""));
-        parameter(pid::size).setValueNotifyingHost(0.8f);
+        parameter(idOf(Param::size)).setValueNotifyingHost(0.8f);
         ASSERT_TRUE(processor.switchSlot(1));
         ASSERT_TRUE(processor.chooseSource(2, 1));
     }
@@ -79,7 +79,7 @@ protected:
 
         if (loads)
         {
-            EXPECT_FLOAT_EQ(value(pid::decay), 7.25f);
+            EXPECT_FLOAT_EQ(value(idOf(Param::decay)), 7.25f);
             const auto saved = saveOf(processor);
             EXPECT_TRUE(statetree::isWithinDocumentLimits(textOf(saved).toRawUTF8(), saved.getSize() - 9));
             loadInto(processor, saved);

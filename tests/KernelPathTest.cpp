@@ -1,5 +1,5 @@
 #include "dsp/CpuDispatch.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -103,14 +103,14 @@ TEST_P(KernelPaths, Avx2FmaRenderMatchesBaselineBelowMinus100Db)
 INSTANTIATE_TEST_SUITE_P(
     Settings, KernelPaths,
     testing::Values(PathCase { "Defaults", 48000.0, 0, {} },
-                    PathCase { "SmallRoomFullMotion", 44100.0, 1, { { pid::size, 0.0f }, { pid::motion, 1.0f } } },
-                    PathCase { "LargePlateLongDecay", 48000.0, 4, { { pid::size, 1.0f }, { pid::decay, 12.0f } } },
+                    PathCase { "SmallRoomFullMotion", 44100.0, 1, { { idOf(Param::size), 0.0f }, { idOf(Param::motion), 1.0f } } },
+                    PathCase { "LargePlateLongDecay", 48000.0, 4, { { idOf(Param::size), 1.0f }, { idOf(Param::decay), 12.0f } } },
                     PathCase { "Rate96k", 96000.0, 0, {} },
-                    PathCase { "Rate192kChamber", 192000.0, 3, { { pid::motion, 0.8f } } },
-                    PathCase { "ShapingFull", 48000.0, 0, { { pid::cleanShaping, 1.0f }, { pid::mix, 1.0f } } },
-                    PathCase { "ShapingDelta96k", 96000.0, 0, { { pid::cleanShaping, 0.7f }, { pid::deltaShaping, 1.0f } } },
-                    PathCase { "UnmaskFullWet", 48000.0, 0, { { pid::cleanUnmask, 1.0f }, { pid::mix, 1.0f } } },
+                    PathCase { "Rate192kChamber", 192000.0, 3, { { idOf(Param::motion), 0.8f } } },
+                    PathCase { "ShapingFull", 48000.0, 0, { { idOf(Param::cleanShaping), 1.0f }, { idOf(Param::mix), 1.0f } } },
+                    PathCase { "ShapingDelta96k", 96000.0, 0, { { idOf(Param::cleanShaping), 0.7f }, { idOf(Param::deltaShaping), 1.0f } } },
+                    PathCase { "UnmaskFullWet", 48000.0, 0, { { idOf(Param::cleanUnmask), 1.0f }, { idOf(Param::mix), 1.0f } } },
                     PathCase { "UnmaskFullWetFast96k", 96000.0, 0,
-                               { { pid::cleanUnmask, 1.0f }, { pid::mix, 1.0f }, { pid::unmaskSpeed, 0.0f } } }),
+                               { { idOf(Param::cleanUnmask), 1.0f }, { idOf(Param::mix), 1.0f }, { idOf(Param::unmaskSpeed), 0.0f } } }),
     [](const testing::TestParamInfo<PathCase>& paramInfo) { return std::string(paramInfo.param.name); });
 } // namespace zq6::test

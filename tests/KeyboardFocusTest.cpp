@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/DisplayCheck.h"
 #include "support/EditorOnDesktop.h"
 #include "support/MessagePump.h"
@@ -91,8 +91,8 @@ TEST_P(ValueEntryKeys, ReturnHandsTheKeyboardBackToTheEditor)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ValueEntryKeys,
-    testing::Values(EntryCase { "CleanKnob", [](ZQ6Editor& e) { e.getCleanPanel().knob(pid::cleanUnmask).openValueEntry(); } },
-                    EntryCase { "SpaceKnob", [](ZQ6Editor& e) { e.getSpacePanel().knob(pid::size).openValueEntry(); } },
+    testing::Values(EntryCase { "CleanKnob", [](ZQ6Editor& e) { e.getCleanPanel().knob(idOf(Param::cleanUnmask)).openValueEntry(); } },
+                    EntryCase { "SpaceKnob", [](ZQ6Editor& e) { e.getSpacePanel().knob(idOf(Param::size)).openValueEntry(); } },
                     EntryCase { "WetEqField",
                                 [](ZQ6Editor& e) {
                                     e.getStagePanel().setView(1, false);

@@ -23,11 +23,10 @@ TEST(KnobPicture, WritesTheKnobsInTheirMainLooks)
         GTEST_SKIP() << "set ZQ6_PICTURE_DIR to write the pictures";
 
     KnobBench bench;
-    const ui::KnobOptions toggle { false, false, 0.0f, true };
     bench.add("size", "knob.size");
     bench.set("size", 0.0f);
-    bench.add("decay", "knob.decay", toggle).setSuggestion(true, 3.5f);
-    bench.add("predelay", "knob.preDelay", toggle).setSuggestion(true, 20.0f);
+    bench.add("decay", "knob.decay", withUnitToggle).setSuggestion(true, 3.5f);
+    bench.add("predelay", "knob.preDelay", withUnitToggle).setSuggestion(true, 20.0f);
     bench.add("attack", "knob.attack");
     bench.add("brightness", "knob.brightness");
     bench.set("brightness", 1.0f);

@@ -1,5 +1,5 @@
 #include "engine/LateTail.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/DecayAnalysis.h"
 #include "support/ProcessorHarness.h"
 
@@ -221,7 +221,7 @@ protected:
     static juce::AudioBuffer<float> render(double toneSeconds, bool change)
     {
         ProcessorHarness harness;
-        harness.set(pid::mix, 1.0f);
+        harness.set(idOf(Param::mix), 1.0f);
         juce::AudioBuffer<float> buffer(2, samples(1.5));
         buffer.clear();
         for (int i = 0; i < samples(toneSeconds); ++i)
@@ -231,7 +231,7 @@ protected:
         juce::AudioBuffer<float> second(buffer.getArrayOfWritePointers(), 2, samples(0.5), samples(1.0));
         harness.process(first);
         if (change)
-            harness.set(pid::size, 0.8f);
+            harness.set(idOf(Param::size), 0.8f);
         harness.process(second);
         EXPECT_EQ(harness.allocationsOnAudioPath(), 0);
         return buffer;
@@ -266,11 +266,11 @@ TEST_F(TailSizeChange, LetsTheOldTailRingOut)
 TEST(TailAudioThread, NoHeapAllocationWhileEveryTailControlMoves)
 {
     ProcessorHarness harness;
-    harness.set(pid::mix, 1.0f);
-    const std::pair<const char*, float> moves[] = { { pid::size, 0.9f },      { pid::decay, 7.0f },
-                                                    { pid::attack, 250.0f },  { pid::motion, 1.0f },
-                                                    { pid::diffusion, 0.0f }, { pid::brightness, 1.0f },
-                                                    { pid::size, 0.1f },      { pid::decayMultLow, 2.0f } };
+    harness.set(idOf(Param::mix), 1.0f);
+    const std::pair<const char*, float> moves[] = { { idOf(Param::size), 0.9f },      { idOf(Param::decay), 7.0f },
+                                                    { idOf(Param::attack), 250.0f },  { idOf(Param::motion), 1.0f },
+                                                    { idOf(Param::diffusion), 0.0f }, { idOf(Param::brightness), 1.0f },
+                                                    { idOf(Param::size), 0.1f },      { idOf(Param::decayMultLow), 2.0f } };
     for (const auto& [id, value] : moves)
     {
         harness.set(id, value);
@@ -286,7 +286,7 @@ TEST(TailAudioThread, ChunksWithoutInternalSamplesAtHighRatesKeepTheTail)
     // At 192 kHz a 3-sample block decimates to 0 or 1 internal samples per chunk.
     const auto render = [](int blockSize) {
         ProcessorHarness harness(192000.0, blockSize);
-        harness.set(pid::mix, 1.0f);
+        harness.set(idOf(Param::mix), 1.0f);
         juce::AudioBuffer<float> buffer(2, 96000);
         buffer.clear();
         buffer.setSample(0, 0, 1.0f);

@@ -1,5 +1,5 @@
 #include "learn/LearnTargets.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "state/LearnBaseline.h"
 #include "support/ParameterGestures.h"
 #include "support/LearnPlayer.h"
@@ -44,7 +44,7 @@ protected:
     {
         std::vector<float> values;
         for (const auto& target : learnTargets)
-            values.push_back(value(target.parameterId));
+            values.push_back(value(target.parameterId()));
         return values;
     }
 
@@ -136,7 +136,7 @@ TEST_F(LearnCycleTest, WaitsWhenProgressStallsAndResumesWhereItStopped)
 
 TEST_F(LearnCycleTest, PressingLearnTwiceCancelsAndChangesNothing)
 {
-    harness.set(pid::size, 0.8f);
+    harness.set(idOf(Param::size), 0.8f);
     const auto before = targetValues();
     const auto steps = processor().getHistory().getStepManager().getUndoDescriptions().size();
 
@@ -171,8 +171,8 @@ TEST_F(LearnCycleTest, RateChangeWhileListeningCancelsOnTheNextTick)
 
 TEST_F(LearnCycleTest, FinishedLearnSetsTargetsAndBaselineAsOneUndoableStep)
 {
-    harness.set(pid::size, 0.8f);
-    harness.set(pid::mix, 0.1f);
+    harness.set(idOf(Param::size), 0.8f);
+    harness.set(idOf(Param::mix), 0.1f);
     const auto before = targetValues();
     const auto steps = processor().getHistory().getStepManager().getUndoDescriptions().size();
 
@@ -189,10 +189,10 @@ TEST_F(LearnCycleTest, FinishedLearnSetsTargetsAndBaselineAsOneUndoableStep)
         const auto& target = learnTargets[i];
         // The baseline keeps the proposal as snapped, exactly; the parameter holds it as its
         // normalised value allows.
-        const auto proposal = quil::snappedValue(*state.getParameter(target.parameterId), target.proposal(record));
-        EXPECT_NEAR(value(target.parameterId), proposal, 1.0e-3f * (1.0f + std::abs(proposal))) << target.parameterId;
+        const auto proposal = quil::snappedValue(*state.getParameter(target.parameterId()), target.proposal(record));
+        EXPECT_NEAR(value(target.parameterId()), proposal, 1.0e-3f * (1.0f + std::abs(proposal))) << target.parameterId();
         ASSERT_TRUE(baseline.values[static_cast<size_t>(i)].has_value());
-        EXPECT_EQ(*baseline.values[static_cast<size_t>(i)], proposal) << target.parameterId;
+        EXPECT_EQ(*baseline.values[static_cast<size_t>(i)], proposal) << target.parameterId();
     }
     auto& history = processor().getHistory().getStepManager();
     EXPECT_EQ(history.getUndoDescriptions().size(), steps + 1);
@@ -201,7 +201,7 @@ TEST_F(LearnCycleTest, FinishedLearnSetsTargetsAndBaselineAsOneUndoableStep)
     ASSERT_TRUE(processor().undoOrRedo(true));
     const auto restored = targetValues();
     for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_NEAR(restored[i], before[i], 1.0e-4f * (1.0f + std::abs(before[i]))) << learnTargets[i].parameterId;
+        EXPECT_NEAR(restored[i], before[i], 1.0e-4f * (1.0f + std::abs(before[i]))) << learnTargets[i].parameterId();
     EXPECT_EQ(status(), LearnStatus::none);
     EXPECT_EQ(processor().getLearnSettings().copyRecord().hasResult, 0);
 
@@ -212,12 +212,12 @@ TEST_F(LearnCycleTest, FinishedLearnSetsTargetsAndBaselineAsOneUndoableStep)
 
 TEST_F(LearnCycleTest, SendModeLeavesMixAlone)
 {
-    harness.set(pid::mix, 0.42f);
+    harness.set(idOf(Param::mix), 0.42f);
     processor().setMode(ZQ6AudioProcessor::send);
     ASSERT_TRUE(processor().startLearn());
     ASSERT_GT(playUntilDone(14.0), 0.0);
     EXPECT_EQ(status(), LearnStatus::learned);
-    EXPECT_NEAR(value(pid::mix), 0.42f, 1.0e-4f);
+    EXPECT_NEAR(value(idOf(Param::mix)), 0.42f, 1.0e-4f);
 }
 
 TEST_F(LearnCycleTest, StalledTickOverflowsTheCaptureAndCountsTheDrop)

@@ -1,5 +1,5 @@
 #include "learn/LearnMenus.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/DisplayCheck.h"
 #include "support/LearnPlayer.h"
 #include "support/MessagePump.h"
@@ -157,27 +157,27 @@ TEST_F(Panels, ClickingEqShowsTheWetEqAndRemembersIt)
 TEST_F(Panels, SwitchingTheDecayUnitSwapsTheVisibleKnobAtOnce)
 {
     auto& space = editor->getSpacePanel();
-    auto& seconds = space.knob(pid::decay);
-    auto& beats = space.knob(pid::decayBeats);
+    auto& seconds = space.knob(idOf(Param::decay));
+    auto& beats = space.knob(idOf(Param::decayBeats));
     EXPECT_TRUE(seconds.isVisible());
     EXPECT_FALSE(beats.isVisible());
 
     auto& toggle = space.getDecayUnit();
     mouse.click(toggle, toggle.itemArea(1).getCentre());
 
-    EXPECT_TRUE(isOn(pid::decayUnit));
+    EXPECT_TRUE(isOn(idOf(Param::decayUnit)));
     EXPECT_FALSE(seconds.isVisible());
     EXPECT_FALSE(seconds.getReadout().isVisible());
     EXPECT_TRUE(beats.isVisible());
     EXPECT_EQ(beats.getBounds(), seconds.getBounds());
 
-    state().getParameter(pid::decay)->setValueNotifyingHost(state().getParameter(pid::decay)->convertTo0to1(7.5f));
+    state().getParameter(idOf(Param::decay))->setValueNotifyingHost(state().getParameter(idOf(Param::decay))->convertTo0to1(7.5f));
     pumpMessages(20);
     EXPECT_NEAR(seconds.getValue(), 7.5, 0.01);
 
-    setSwitch(pid::predelayUnit, true);
-    EXPECT_TRUE(space.knob(pid::predelayNote).isVisible());
-    EXPECT_FALSE(space.knob(pid::predelay).isVisible());
+    setSwitch(idOf(Param::predelayUnit), true);
+    EXPECT_TRUE(space.knob(idOf(Param::predelayNote)).isVisible());
+    EXPECT_FALSE(space.knob(idOf(Param::predelay)).isVisible());
 }
 
 struct DeltaCase
@@ -195,14 +195,14 @@ class DeltaButtons : public Panels, public testing::WithParamInterface<DeltaCase
 TEST_P(DeltaButtons, OneAtATimeByAClick)
 {
     const auto c = GetParam();
-    setSwitch(pid::deltaUnmask, c.unmaskBefore);
-    setSwitch(pid::deltaShaping, c.shapingBefore);
+    setSwitch(idOf(Param::deltaUnmask), c.unmaskBefore);
+    setSwitch(idOf(Param::deltaShaping), c.shapingBefore);
     pumpMessages(20);
 
     mouse.clickCentre(clean().getDeltaShaping());
 
-    EXPECT_EQ(isOn(pid::deltaUnmask), c.unmaskAfter);
-    EXPECT_EQ(isOn(pid::deltaShaping), c.shapingAfter);
+    EXPECT_EQ(isOn(idOf(Param::deltaUnmask)), c.unmaskAfter);
+    EXPECT_EQ(isOn(idOf(Param::deltaShaping)), c.shapingAfter);
     editor->refresh();
     EXPECT_EQ(clean().isDeltaActive(), c.unmaskAfter || c.shapingAfter);
 }
@@ -213,11 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Clicks, DeltaButtons,
 
 TEST_F(Panels, AutomatedDeltaLeavesTheOtherOn)
 {
-    setSwitch(pid::deltaUnmask, true);
-    setSwitch(pid::deltaShaping, true);
+    setSwitch(idOf(Param::deltaUnmask), true);
+    setSwitch(idOf(Param::deltaShaping), true);
     pumpMessages(20);
 
-    EXPECT_TRUE(isOn(pid::deltaUnmask));
+    EXPECT_TRUE(isOn(idOf(Param::deltaUnmask)));
     EXPECT_TRUE(clean().getDeltaUnmask().getToggleState());
     EXPECT_TRUE(clean().getDeltaShaping().getToggleState());
 }
@@ -225,7 +225,7 @@ TEST_F(Panels, AutomatedDeltaLeavesTheOtherOn)
 TEST_F(Panels, SendModeFixesMixAtAHundredAndLetsClicksThrough)
 {
     auto& mix = editor->getOutletPanel().getMix();
-    const auto before = valueOf(state(), pid::mix);
+    const auto before = valueOf(state(), idOf(Param::mix));
     processor().setMode(ZQ6AudioProcessor::send);
     editor->refresh();
 
@@ -240,7 +240,7 @@ TEST_F(Panels, SendModeFixesMixAtAHundredAndLetsClicksThrough)
     mouse.drag(mix, centre.translated(0.0f, -60.0f));
     mouse.release(mix, centre.translated(0.0f, -60.0f));
     mouse.doubleClick(mix.getWindowHit(), mix.getWindowHit().getLocalBounds().toFloat().getCentre());
-    EXPECT_FLOAT_EQ(valueOf(state(), pid::mix), before);
+    EXPECT_FLOAT_EQ(valueOf(state(), idOf(Param::mix)), before);
     EXPECT_FALSE(mix.isEditingValue());
 
     processor().setMode(ZQ6AudioProcessor::insert);
@@ -412,16 +412,16 @@ TEST_F(Panels, MenusDoNothingWhileLearnListens)
 TEST_F(Panels, BaselineSuggestionShowsOnTheKnobAfterRefresh)
 {
     ASSERT_TRUE(processor().chooseSource(2, 1)); // "Snare" suggests 0.2295 s
-    harness.set(pid::decay, 3.0f);
-    auto& decay = editor->getSpacePanel().knob(pid::decay);
-    auto& motion = editor->getSpacePanel().knob(pid::motion);
+    harness.set(idOf(Param::decay), 3.0f);
+    auto& decay = editor->getSpacePanel().knob(idOf(Param::decay));
+    auto& motion = editor->getSpacePanel().knob(idOf(Param::motion));
     editor->refresh();
 
     EXPECT_TRUE(decay.showsSuggestion());
     EXPECT_TRUE(accessibleValue(decay).contains("suggested"));
     EXPECT_FALSE(motion.showsSuggestion());
 
-    harness.set(pid::decay, 0.2295f);
+    harness.set(idOf(Param::decay), 0.2295f);
     editor->refresh();
     EXPECT_FALSE(decay.showsSuggestion());
 }

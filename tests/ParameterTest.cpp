@@ -1,5 +1,5 @@
 #include "params/EffectiveTimes.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ParameterLayout.h"
 #include "processor/ZQ6AudioProcessor.h"
 

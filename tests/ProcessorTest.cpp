@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +118,7 @@ TEST(Processor, IdentityAndProgram)
     EXPECT_TRUE(processor.getProgramName(0).isEmpty());
     EXPECT_FALSE(processor.acceptsMidi());
     EXPECT_FALSE(processor.producesMidi());
-    EXPECT_EQ(processor.getBypassParameter(), processor.getValueTreeState().getParameter(pid::bypass));
+    EXPECT_EQ(processor.getBypassParameter(), processor.getValueTreeState().getParameter(idOf(Param::bypass)));
 }
 
 TEST(Processor, SetModeClampsAndIsRefusedWhileLearnIsBusy)
@@ -155,8 +155,8 @@ TEST_P(DelayedDry, PassesTheInputDelayedByTheLatency)
 {
     const auto c = GetParam();
     ProcessorHarness harness(c.rate);
-    harness.set(pid::mix, c.mix);
-    harness.set(pid::bypass, c.bypassParameter ? 1.0f : 0.0f);
+    harness.set(idOf(Param::mix), c.mix);
+    harness.set(idOf(Param::bypass), c.bypassParameter ? 1.0f : 0.0f);
     const auto in = makeNoise(2, static_cast<int>(c.rate), 0.5f);
     auto out = in;
     harness.process(out, c.bypassedCallback);
@@ -183,12 +183,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, DelayedDry,
 TEST(Processor, BypassKeepsTheDryPathAlignedThroughTheRamp)
 {
     ProcessorHarness harness;
-    harness.set(pid::mix, 0.0f);
+    harness.set(idOf(Param::mix), 0.0f);
     const auto in = makeNoise(2, 48000, 0.5f);
     auto out = in;
     juce::AudioBuffer<float> first(out.getArrayOfWritePointers(), 2, 0, 24000);
     harness.process(first);
-    harness.set(pid::bypass, 1.0f);
+    harness.set(idOf(Param::bypass), 1.0f);
     juce::AudioBuffer<float> second(out.getArrayOfWritePointers(), 2, 24000, 24000);
     harness.process(second);
     EXPECT_LT(delayedDifference(in, out, harness.latency(), 0), 1.0e-6f);
@@ -197,7 +197,7 @@ TEST(Processor, BypassKeepsTheDryPathAlignedThroughTheRamp)
 TEST(Processor, MonoBusGivesOneChannelAndEqualMeters)
 {
     ProcessorHarness harness(48000.0, 256, 1);
-    harness.set(pid::mix, 0.0f);
+    harness.set(idOf(Param::mix), 0.0f);
     const auto in = makeNoise(1, 48000, 0.5f);
     auto out = in;
     harness.process(out);
@@ -210,7 +210,7 @@ TEST(Processor, MonoBusGivesOneChannelAndEqualMeters)
 TEST(Processor, NonFiniteInputGivesFiniteOutput)
 {
     ProcessorHarness harness;
-    harness.set(pid::mix, 1.0f);
+    harness.set(idOf(Param::mix), 1.0f);
     auto buffer = makeNoise(2, 4800, 0.5f);
     buffer.setSample(0, 100, std::numeric_limits<float>::quiet_NaN());
     buffer.setSample(1, 200, std::numeric_limits<float>::infinity());
@@ -227,7 +227,7 @@ TEST(Processor, NonFiniteInputGivesFiniteOutput)
 TEST(Processor, SleepsAfterSilenceAndWakesOnSignal)
 {
     ProcessorHarness harness;
-    harness.set(pid::decay, 0.1f); // the shortest tail is silent long before the input threshold
+    harness.set(idOf(Param::decay), 0.1f); // the shortest tail is silent long before the input threshold
     auto noise = makeNoise(2, 4800, 0.5f);
     harness.process(noise);
     EXPECT_FALSE(harness.processor().getEngine().isSleeping());
@@ -247,7 +247,7 @@ TEST(Processor, SleepsAfterSilenceAndWakesOnSignal)
 TEST(Processor, MetersHoldPeaksUntilRead)
 {
     ProcessorHarness harness;
-    harness.set(pid::mix, 0.0f);
+    harness.set(idOf(Param::mix), 0.0f);
     juce::AudioBuffer<float> buffer(2, 512);
     buffer.clear();
     buffer.setSample(0, 5, -0.75f);
@@ -300,8 +300,8 @@ TEST(Processor, LearnListeningMutesTheReverb)
     {
         ProcessorHarness harness;
         harness.processor().setMode(mode);
-        harness.set(pid::output, -12.0f);
-        harness.set(pid::mix, 0.6f);
+        harness.set(idOf(Param::output), -12.0f);
+        harness.set(idOf(Param::mix), 0.6f);
         harness.processor().getLearnControl().state.store(static_cast<int>(LearnState::listening));
         const auto in = makeNoise(2, 48000, 0.5f);
         auto out = in;
@@ -315,8 +315,8 @@ TEST(Processor, LearnListeningMutesTheReverb)
 TEST(Processor, OutputGainAndSendModeShapeTheMix)
 {
     ProcessorHarness insert;
-    insert.set(pid::mix, 0.0f);
-    insert.set(pid::output, -6.0f);
+    insert.set(idOf(Param::mix), 0.0f);
+    insert.set(idOf(Param::output), -6.0f);
     const auto in = makeNoise(2, 48000, 0.5f);
     auto out = in;
     insert.process(out);
@@ -328,7 +328,7 @@ TEST(Processor, OutputGainAndSendModeShapeTheMix)
     {
         ProcessorHarness send;
         send.processor().setMode(ZQ6AudioProcessor::send);
-        send.set(pid::mix, i == 0 ? 0.0f : 1.0f);
+        send.set(idOf(Param::mix), i == 0 ? 0.0f : 1.0f);
         send.process(sent[i]);
     }
     EXPECT_LT(delayedDifference(sent[0], sent[1], 0, 0), 1.0e-7f);
@@ -342,7 +342,7 @@ namespace zq6::test
 TEST(Processor, BlocksLargerThanPreparedStayAligned)
 {
     ProcessorHarness prepared(48000.0, 64);
-    prepared.set(pid::mix, 0.0f);
+    prepared.set(idOf(Param::mix), 0.0f);
     const auto in = makeNoise(2, 48000, 0.5f);
     auto out = in;
     juce::MidiBuffer midi;

@@ -1,5 +1,5 @@
 #include "dsp/CpuDispatch.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/LinuxReferences.h"
 #include "support/ProcessorHarness.h"
 
@@ -72,16 +72,16 @@ const std::vector<HashCase>& hashCases()
         { "Room", 48000.0, 1, {}, 0x6363eb2b6025b73full, 0xfe1355316a11f031ull },
         { "Chamber", 48000.0, 3, {}, 0xcf95f14026f155dull, 0x1241db3655aca400ull },
         { "Plate", 48000.0, 4, {}, 0x3332dde26745222full, 0x7c44391839a40cull },
-        { "CleanOn", 48000.0, 0, { { pid::cleanUnmask, 1.0f }, { pid::cleanShaping, 1.0f }, { pid::mix, 0.6f } }, 0x2b126f7c816bc6e4ull, 0xa082d6eee0d88c3cull },
+        { "CleanOn", 48000.0, 0, { { idOf(Param::cleanUnmask), 1.0f }, { idOf(Param::cleanShaping), 1.0f }, { idOf(Param::mix), 0.6f } }, 0x2b126f7c816bc6e4ull, 0xa082d6eee0d88c3cull },
         { "CleanDelta", 48000.0, 0,
-          { { pid::cleanUnmask, 0.8f }, { pid::cleanShaping, 0.8f }, { pid::deltaUnmask, 1.0f }, { pid::deltaShaping, 1.0f } },
+          { { idOf(Param::cleanUnmask), 0.8f }, { idOf(Param::cleanShaping), 0.8f }, { idOf(Param::deltaUnmask), 1.0f }, { idOf(Param::deltaShaping), 1.0f } },
           0x89fc338e26e19a1bull, 0x999e4ec7019d0bbaull },
         { "EqOn", 48000.0, 0,
-          { { pid::eqGain[0], 6.0f }, { pid::eqGain[1], -4.0f }, { pid::eqType[2], 1.0f }, { pid::eqGain[2], 3.0f },
-            { pid::eqGain[3], -6.0f }, { pid::eqLp, 7000.0f } },
+          { { idOf(eqGainParam(0)), 6.0f }, { idOf(eqGainParam(1)), -4.0f }, { idOf(eqTypeParam(2)), 1.0f }, { idOf(eqGainParam(2)), 3.0f },
+            { idOf(eqGainParam(3)), -6.0f }, { idOf(Param::eqLp), 7000.0f } },
           0xbc0076625be14da0ull, 0xd4b6cb7bb20d63a2ull },
         { "Rate96k", 96000.0, 0, {}, 0x9bae32012a9d9b53ull, 0xdf084d18f8f98403ull },
-        { "Rate96kCleanPlate", 96000.0, 4, { { pid::cleanUnmask, 1.0f }, { pid::cleanShaping, 1.0f }, { pid::width, 1.5f } },
+        { "Rate96kCleanPlate", 96000.0, 4, { { idOf(Param::cleanUnmask), 1.0f }, { idOf(Param::cleanShaping), 1.0f }, { idOf(Param::width), 1.5f } },
           0x6f5d75e81b1c91efull, 0x68444639ea511c69ull },
     };
     return cases;

@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "state/LearnBaseline.h"
 #include "support/HistoryFixture.h"
 #include "support/LearnedResult.h"
@@ -58,11 +58,11 @@ protected:
     // and a Learn result, with history steps.
     void moveAwayFromNew()
     {
-        set(pid::size, 0.8f);
+        set(idOf(Param::size), 0.8f);
         ASSERT_TRUE(processor.switchSlot(1));
         ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
-        set(pid::decay, 6.5f);
-        set(pid::eqLp, 9000.0f);
+        set(idOf(Param::decay), 6.5f);
+        set(idOf(Param::eqLp), 9000.0f);
         processor.applyLearnSnapshot(learnedInSendMode());
         ASSERT_TRUE(processor.canUndo());
     }
@@ -99,7 +99,7 @@ TEST_F(SavedState, EverythingSavedLoadsIntoANewInstance)
     EXPECT_EQ(other.getSourceSelection(), snare);
     EXPECT_EQ(other.getMode(), ZQ6AudioProcessor::send);
     EXPECT_EQ(other.getLearnSettings().copyRecord().hasResult, 1);
-    EXPECT_FLOAT_EQ(valueOf(other.getValueTreeState(), pid::decay), 6.5f);
+    EXPECT_FLOAT_EQ(valueOf(other.getValueTreeState(), idOf(Param::decay)), 6.5f);
     EXPECT_EQ(saveOf(other), saved);
 }
 
@@ -123,7 +123,7 @@ TEST_F(SavedState, TheBlockIsTheFrameworksXmlInBinaryFormat)
         if (!child->hasTagName("PARAM"))
             types.add(child->getTagName());
     EXPECT_EQ(types, (juce::StringArray { "ZQ6BASE", "QuilAB", "ZQ6LEARN" }));
-    EXPECT_EQ(document->getNumChildElements(), pid::count + 3);
+    EXPECT_EQ(document->getNumChildElements(), parameterCount + 3);
 }
 
 struct DamageCase
@@ -263,8 +263,8 @@ class LoadedBaseline : public SavedState, public testing::WithParamInterface<Bas
 TEST_P(LoadedBaseline, IsRebuiltFromTheLoadedParametersWhenInvalid)
 {
     ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
-    set(pid::decay, 6.5f);
-    set(pid::mix, 0.42f);
+    set(idOf(Param::decay), 6.5f);
+    set(idOf(Param::mix), 0.42f);
     const auto& damage = GetParam().damage;
     const auto block = editedSave([&damage](juce::XmlElement& document) { damage(*document.getChildByName("ZQ6BASE")); });
 
@@ -275,14 +275,14 @@ TEST_P(LoadedBaseline, IsRebuiltFromTheLoadedParametersWhenInvalid)
     ASSERT_TRUE(baseline.valid);
     EXPECT_EQ(baseline.sel, SourceSelection {});
     EXPECT_EQ(other.getSourceSelection(), SourceSelection {});
-    for (int i = 0; i < baselineTargetCount; ++i)
+    for (int i = 0; i < learnTargetCount; ++i)
     {
-        const auto* id = baselineTargets[i].parameterId;
+        const auto* id = learnTargets[i].parameterId();
         ASSERT_TRUE(baseline.values[static_cast<size_t>(i)].has_value()) << id;
         EXPECT_FLOAT_EQ(*baseline.values[static_cast<size_t>(i)], valueOf(otherState, id)) << id;
     }
-    EXPECT_FLOAT_EQ(valueOf(otherState, pid::decay), 6.5f);
-    EXPECT_FLOAT_EQ(valueOf(otherState, pid::mix), 0.42f);
+    EXPECT_FLOAT_EQ(valueOf(otherState, idOf(Param::decay)), 6.5f);
+    EXPECT_FLOAT_EQ(valueOf(otherState, idOf(Param::mix)), 0.42f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,11 +304,11 @@ TEST_F(SavedState, TheVersionIsKeptAsLoadedAndZeroWhenMissing)
                     document.removeAttribute("zq6StateVersion");
                 else
                     document.setAttribute("zq6StateVersion", version);
-                parameterElement(document, pid::decay)->setAttribute("value", 7.25);
+                parameterElement(document, idOf(Param::decay))->setAttribute("value", 7.25);
             });
         ZQ6AudioProcessor other;
         loadInto(other, block);
-        EXPECT_FLOAT_EQ(valueOf(other.getValueTreeState(), pid::decay), 7.25f);
+        EXPECT_FLOAT_EQ(valueOf(other.getValueTreeState(), idOf(Param::decay)), 7.25f);
         const auto expected = juce::String(version) == "5" ? "5" : "0";
         EXPECT_EQ(documentOf(saveOf(other))->getStringAttribute("zq6StateVersion"), expected) << version;
     }
@@ -319,22 +319,22 @@ TEST_F(SavedState, AParameterMissingFromTheStateKeepsItsValue)
 {
     ZQ6AudioProcessor source;
     auto& sourceState = source.getValueTreeState();
-    for (const auto& [id, value] : { std::pair { pid::decay, 6.5f }, std::pair { pid::eqLp, 5000.0f } })
+    for (const auto& [id, value] : { std::pair { idOf(Param::decay), 6.5f }, std::pair { idOf(Param::eqLp), 5000.0f } })
     {
         auto* p = sourceState.getParameter(id);
         p->setValueNotifyingHost(p->convertTo0to1(value));
     }
     auto document = documentOf(saveOf(source));
-    document->removeChildElement(parameterElement(*document, pid::eqLp), true);
+    document->removeChildElement(parameterElement(*document, idOf(Param::eqLp)), true);
 
-    set(pid::eqLp, 9000.0f);
+    set(idOf(Param::eqLp), 9000.0f);
     load(blockOf(*document));
-    EXPECT_FLOAT_EQ(value(pid::decay), 6.5f);
-    EXPECT_FLOAT_EQ(value(pid::eqLp), 9000.0f);
-    ASSERT_NE(parameterElement(*documentOf(save()), pid::eqLp), nullptr);
+    EXPECT_FLOAT_EQ(value(idOf(Param::decay)), 6.5f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::eqLp)), 9000.0f);
+    ASSERT_NE(parameterElement(*documentOf(save()), idOf(Param::eqLp)), nullptr);
 
     load(save());
-    EXPECT_FLOAT_EQ(value(pid::eqLp), 9000.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::eqLp)), 9000.0f);
 }
 
 struct ParameterValueCase
@@ -354,15 +354,15 @@ TEST_P(LoadedParameterValue, IsFoldedIntoRange)
     const auto block = editedSave(
         [text](juce::XmlElement& document)
         {
-            auto* decay = parameterElement(document, pid::decay);
+            auto* decay = parameterElement(document, idOf(Param::decay));
             if (text == nullptr)
                 decay->removeAttribute("value");
             else
                 decay->setAttribute("value", text);
         });
-    set(pid::decay, 9.0f);
+    set(idOf(Param::decay), 9.0f);
     load(block);
-    EXPECT_FLOAT_EQ(value(pid::decay), GetParam().decay);
+    EXPECT_FLOAT_EQ(value(idOf(Param::decay)), GetParam().decay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadedParameterValue,
@@ -388,21 +388,21 @@ TEST_F(SavedState, UnknownChildrenAndParametersAreDropped)
             auto* secondBaseline = new juce::XmlElement(*document.getChildByName("ZQ6BASE"));
             secondBaseline->setAttribute("sel", "6 2 4");
             document.addChildElement(secondBaseline);
-            auto* earlierDecay = new juce::XmlElement(*parameterElement(document, pid::decay));
+            auto* earlierDecay = new juce::XmlElement(*parameterElement(document, idOf(Param::decay)));
             earlierDecay->setAttribute("value", 11.0);
             document.insertChildElement(earlierDecay, 0);
-            parameterElement(document, pid::size)->setAttribute("value", 0.7);
+            parameterElement(document, idOf(Param::size))->setAttribute("value", 0.7);
         });
     load(block);
 
-    EXPECT_FLOAT_EQ(value(pid::size), 0.7f);
-    EXPECT_FLOAT_EQ(value(pid::decay), 2.0f) << "a parameter named twice takes its last entry";
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.7f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::decay)), 2.0f) << "a parameter named twice takes its last entry";
     EXPECT_EQ(baselineSelection(), "0 0 0");
     const auto saved = documentOf(save());
     EXPECT_EQ(saved->getChildByName("FUTURE"), nullptr);
     EXPECT_EQ(parameterElement(*saved, "reverse"), nullptr);
-    EXPECT_EQ(saved->getNumChildElements(), pid::count + 3);
-    EXPECT_EQ(state.state.getNumChildren(), pid::count + 1);
+    EXPECT_EQ(saved->getNumChildElements(), parameterCount + 3);
+    EXPECT_EQ(state.state.getNumChildren(), parameterCount + 1);
 }
 
 TEST_F(SavedState, ALoadForgetsTheHistoryAndOpenGestures)
@@ -412,7 +412,7 @@ TEST_F(SavedState, ALoadForgetsTheHistoryAndOpenGestures)
     ASSERT_TRUE(undo());
     ASSERT_TRUE(processor.canUndo());
     ASSERT_TRUE(processor.canRedo());
-    parameter(pid::size).beginChangeGesture();
+    parameter(idOf(Param::size)).beginChangeGesture();
     ASSERT_TRUE(processor.getParameterUndo().isGestureOpen());
 
     load(save());
@@ -428,7 +428,7 @@ TEST(SavedStateLearn, ALoadWhileLearnListensCancelsIt)
     ProcessorHarness harness;
     auto& processor = harness.processor();
     ZQ6AudioProcessor source;
-    source.getValueTreeState().getParameter(pid::size)->setValueNotifyingHost(0.9f);
+    source.getValueTreeState().getParameter(idOf(Param::size))->setValueNotifyingHost(0.9f);
     const auto block = saveOf(source);
 
     ASSERT_TRUE(processor.startLearn());
@@ -436,7 +436,7 @@ TEST(SavedStateLearn, ALoadWhileLearnListensCancelsIt)
     harness.process(noise);
     loadInto(processor, block);
     EXPECT_EQ(processor.getLearnControl().getState(), LearnState::cancelRequested);
-    EXPECT_FLOAT_EQ(processor.getValueTreeState().getParameter(pid::size)->getValue(), 0.9f);
+    EXPECT_FLOAT_EQ(processor.getValueTreeState().getParameter(idOf(Param::size))->getValue(), 0.9f);
 
     processor.tickLearn();
     EXPECT_TRUE(processor.getLearnControl().isIdle());

@@ -50,8 +50,8 @@ TEST(ShapingKernels, Avx2FmaTargetsMatchTheBaselineOnEveryBranch)
     {
         auto baseline = spreadDetection(seed);
         auto wide = baseline;
-        baselineShapingKernels.targets(baseline);
-        avx2FmaShapingKernels.targets(wide);
+        KernelBuilds<ShapingKernels>::baseline.targets(baseline);
+        KernelBuilds<ShapingKernels>::avx2Fma.targets(wide);
         const ShapingDetection::Samples ShapingDetection::*targets[] = { &ShapingDetection::sibilanceTarget,
                                                                         &ShapingDetection::transientTarget,
                                                                         &ShapingDetection::breathTarget };

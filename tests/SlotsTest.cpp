@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "state/LearnBaseline.h"
 #include "support/HistoryFixture.h"
 
@@ -29,8 +29,8 @@ protected:
         juce::ValueTree extra("EXTRA");
         extra.appendChild(baselineHolder, nullptr);
         juce::ValueTree b("SLOT");
-        b.setProperty(pid::size, "0.25", nullptr);
-        b.setProperty(pid::bypass, "0.0", nullptr);
+        b.setProperty(idOf(Param::size), "0.25", nullptr);
+        b.setProperty(idOf(Param::bypass), "0.0", nullptr);
         b.appendChild(extra, nullptr);
         juce::ValueTree loaded("QuilAB");
         loaded.setProperty("active", "0", nullptr);
@@ -42,44 +42,44 @@ protected:
 
 TEST_F(Slots, SwitchingToAnEmptySlotKeepsTheSoundAndIsOneStep)
 {
-    set(pid::size, 0.8f);
+    set(idOf(Param::size), 0.8f);
     ASSERT_TRUE(processor.switchSlot(1));
 
     EXPECT_EQ(processor.getActiveSlot(), 1);
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
-    EXPECT_FLOAT_EQ(static_cast<float>(slots().slotValues(0).at(pid::size)), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
+    EXPECT_FLOAT_EQ(static_cast<float>(slots().slotValues(0).at(idOf(Param::size))), 0.8f);
     EXPECT_TRUE(slots().slotValues(1).empty());
     EXPECT_EQ(steps(), juce::StringArray { "Switch to B" });
 
     ASSERT_TRUE(undo());
     EXPECT_EQ(processor.getActiveSlot(), 0);
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_TRUE(slots().slotValues(0).empty());
     EXPECT_TRUE(slots().slotValues(1).empty());
 }
 
 TEST_F(Slots, SwitchingRecallsEachSlotsSettings)
 {
-    set(pid::size, 0.8f);
+    set(idOf(Param::size), 0.8f);
     processor.switchSlot(1);
-    set(pid::size, 0.3f);
-    set(pid::predelayNote, 6.0f);
+    set(idOf(Param::size), 0.3f);
+    set(idOf(Param::predelayNote), 6.0f);
     ASSERT_TRUE(processor.switchSlot(0));
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
-    EXPECT_EQ(value(pid::predelayNote), 4.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
+    EXPECT_EQ(value(idOf(Param::predelayNote)), 4.0f);
     ASSERT_TRUE(processor.switchSlot(1));
-    EXPECT_FLOAT_EQ(value(pid::size), 0.3f);
-    EXPECT_EQ(value(pid::predelayNote), 6.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.3f);
+    EXPECT_EQ(value(idOf(Param::predelayNote)), 6.0f);
     EXPECT_EQ(steps(), (juce::StringArray { "Switch to B", "Switch to A", "Switch to B" }));
 
     ASSERT_TRUE(undo());
     EXPECT_EQ(processor.getActiveSlot(), 0);
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
 }
 
 TEST_F(Slots, SwitchingToTheActiveSlotRecordsNothing)
 {
-    set(pid::size, 0.8f);
+    set(idOf(Param::size), 0.8f);
     EXPECT_FALSE(processor.switchSlot(0));
     EXPECT_FALSE(processor.switchSlot(-3)) << "an index below A folds to A";
     EXPECT_TRUE(steps().isEmpty());
@@ -88,11 +88,11 @@ TEST_F(Slots, SwitchingToTheActiveSlotRecordsNothing)
 
 TEST_F(Slots, CopyFillsTheOtherSlotWithoutMovingParameters)
 {
-    set(pid::size, 0.8f);
+    set(idOf(Param::size), 0.8f);
     processor.copySlot();
 
     EXPECT_EQ(processor.getActiveSlot(), 0);
-    EXPECT_FLOAT_EQ(value(pid::size), 0.8f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_TRUE(slots().slotValues(0).empty());
     EXPECT_EQ(slots().slotValues(1), slots().captureValues());
     EXPECT_EQ(steps(), juce::StringArray { "Copy A to B" });
@@ -104,25 +104,25 @@ TEST_F(Slots, CopyFillsTheOtherSlotWithoutMovingParameters)
 TEST_F(Slots, BypassNeverChangesOnASwitchAndIsNeverStored)
 {
     slots().restore(loadedWithFilledB());
-    set(pid::bypass, 1.0f);
+    set(idOf(Param::bypass), 1.0f);
     ASSERT_TRUE(processor.switchSlot(1));
-    EXPECT_EQ(value(pid::bypass), 1.0f);
+    EXPECT_EQ(value(idOf(Param::bypass)), 1.0f);
     ASSERT_TRUE(processor.switchSlot(0));
-    EXPECT_EQ(value(pid::bypass), 1.0f);
-    EXPECT_EQ(slots().slotValues(0).count(pid::bypass), 0u);
+    EXPECT_EQ(value(idOf(Param::bypass)), 1.0f);
+    EXPECT_EQ(slots().slotValues(0).count(idOf(Param::bypass)), 0u);
 }
 
 TEST_F(Slots, RecalledSlotSetsMissingParametersToDefaultsAndCarriesItsBaseline)
 {
     slots().restore(loadedWithFilledB());
-    set(pid::decay, 9.0f);
+    set(idOf(Param::decay), 9.0f);
     ASSERT_TRUE(processor.switchSlot(1));
-    EXPECT_FLOAT_EQ(value(pid::size), 0.25f);
-    EXPECT_FLOAT_EQ(value(pid::decay), 2.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.25f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::decay)), 2.0f);
     EXPECT_EQ(baselineSelection(), "2 3 4");
 
     ASSERT_TRUE(undo());
-    EXPECT_FLOAT_EQ(value(pid::decay), 9.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::decay)), 9.0f);
     EXPECT_EQ(baselineSelection(), "0 0 0");
 }
 
@@ -153,7 +153,7 @@ TEST_F(Slots, SwitchAndCopyAreRefusedWhileLearnListens)
 
 TEST_F(Slots, SwitchEndsOpenGesturesWithoutRecordingThem)
 {
-    auto& size = parameter(pid::size);
+    auto& size = parameter(idOf(Param::size));
     size.beginChangeGesture();
     size.setValueNotifyingHost(0.8f);
     ASSERT_TRUE(processor.switchSlot(1));
@@ -188,22 +188,22 @@ TEST_F(Slots, RestoreSkipsUnreadableValuesAndIgnoresExtraChildren)
 {
     auto loaded = loadedWithFilledB();
     auto a = loaded.getChild(0);
-    a.setProperty(pid::size, "abc", nullptr);
-    a.setProperty(pid::mix, " 0.25 ", nullptr);
-    a.setProperty(pid::width, 1.5, nullptr);
-    a.setProperty(pid::decay, "1e999", nullptr);
+    a.setProperty(idOf(Param::size), "abc", nullptr);
+    a.setProperty(idOf(Param::mix), " 0.25 ", nullptr);
+    a.setProperty(idOf(Param::width), 1.5, nullptr);
+    a.setProperty(idOf(Param::decay), "1e999", nullptr);
     juce::ValueTree third("SLOT");
-    third.setProperty(pid::size, "0.9", nullptr);
+    third.setProperty(idOf(Param::size), "0.9", nullptr);
     loaded.appendChild(third, nullptr);
     slots().restore(loaded);
 
     const auto values = slots().slotValues(0);
-    EXPECT_EQ(values.count(pid::size), 0u);
-    EXPECT_EQ(values.count(pid::decay), 0u);
-    EXPECT_EQ(values.at(pid::mix), 0.25);
-    EXPECT_EQ(values.at(pid::width), 1.5);
+    EXPECT_EQ(values.count(idOf(Param::size)), 0u);
+    EXPECT_EQ(values.count(idOf(Param::decay)), 0u);
+    EXPECT_EQ(values.at(idOf(Param::mix)), 0.25);
+    EXPECT_EQ(values.at(idOf(Param::width)), 1.5);
     EXPECT_FALSE(slots().slotExtra(0).getChildWithName("ZQ6BASE").isValid());
-    EXPECT_EQ(slots().slotValues(1).at(pid::size), 0.25);
+    EXPECT_EQ(slots().slotValues(1).at(idOf(Param::size)), 0.25);
     EXPECT_TRUE(slots().slotExtra(1).getChildWithName("ZQ6BASE").isValid());
     EXPECT_EQ(slots().slotsToTree().getNumChildren(), 2);
 }
@@ -218,15 +218,15 @@ TEST_F(Slots, RestoreOfAnotherTreeLeavesEmptySlots)
 
 TEST_F(Slots, SavedFormWritesSlotNumberText)
 {
-    set(pid::size, 0.5f);
+    set(idOf(Param::size), 0.5f);
     processor.copySlot();
     const auto saved = slots().slotsToTree();
     EXPECT_EQ(saved.getType().toString(), "QuilAB");
     EXPECT_EQ(saved["active"].toString(), "0");
     const auto b = saved.getChild(1);
-    EXPECT_EQ(b[pid::size].toString(), "0.5");
-    EXPECT_EQ(b[pid::predelayNote].toString(), "4.0");
-    EXPECT_EQ(b[pid::mix].toString(), "0.30000001192092896");
+    EXPECT_EQ(b[idOf(Param::size)].toString(), "0.5");
+    EXPECT_EQ(b[idOf(Param::predelayNote)].toString(), "4.0");
+    EXPECT_EQ(b[idOf(Param::mix)].toString(), "0.30000001192092896");
     EXPECT_TRUE(b.getChildWithName("EXTRA").getChild(0).getChildWithName("ZQ6BASE").isValid());
 }
 } // namespace zq6::test

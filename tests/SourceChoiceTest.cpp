@@ -1,7 +1,7 @@
 #include "ParameterTree.h"
 #include "learn/LearnTargets.h"
 #include "learn/SourcePresets.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "state/LearnBaseline.h"
 #include "support/LearnedResult.h"
@@ -38,7 +38,7 @@ protected:
     float proposed(SourceSelection sel, int target) const
     {
         const auto derived = deriveLearnSettings(std::nullopt, sel.group, sel.entry, sel.character, 0.0);
-        return quil::snappedValue(*state.getParameter(learnTargets[target].parameterId),
+        return quil::snappedValue(*state.getParameter(learnTargets[target].parameterId()),
                                   learnTargets[target].proposal(derived.record));
     }
 
@@ -53,15 +53,15 @@ TEST_F(SourceChoice, ANewInstanceSuggestsItsDefaults)
     EXPECT_EQ(b.sel, natural);
     EXPECT_EQ(b.eff, hall);
     for (int i = 0; i < learnTargetCount; ++i)
-        EXPECT_EQ(b.values[static_cast<size_t>(i)], value(learnTargets[i].parameterId)) << learnTargets[i].parameterId;
+        EXPECT_EQ(b.values[static_cast<size_t>(i)], value(learnTargets[i].parameterId())) << learnTargets[i].parameterId();
     EXPECT_EQ(processor.getEffectiveCharacter(), hall);
     EXPECT_TRUE(steps().isEmpty());
 }
 
 TEST_F(SourceChoice, AFreshApplicationSetsEveryProposal)
 {
-    set(pid::size, 0.9f);
-    set(pid::predelayNote, 7.0f);
+    set(idOf(Param::size), 0.9f);
+    set(idOf(Param::predelayNote), 7.0f);
     {
         const juce::ScopedLock lock(processor.getProcessorLock());
         auto& learn = processor.getLearnSettings();
@@ -72,8 +72,8 @@ TEST_F(SourceChoice, AFreshApplicationSetsEveryProposal)
     EXPECT_EQ(b.eff, plate);
     for (int i = 0; i < learnTargetCount; ++i)
     {
-        EXPECT_FLOAT_EQ(value(learnTargets[i].parameterId), proposed(snare, i)) << learnTargets[i].parameterId;
-        EXPECT_EQ(b.values[static_cast<size_t>(i)], proposed(snare, i)) << learnTargets[i].parameterId;
+        EXPECT_FLOAT_EQ(value(learnTargets[i].parameterId()), proposed(snare, i)) << learnTargets[i].parameterId();
+        EXPECT_EQ(b.values[static_cast<size_t>(i)], proposed(snare, i)) << learnTargets[i].parameterId();
     }
     EXPECT_EQ(processor.getSourceSelection(), snare);
 }
@@ -81,15 +81,15 @@ TEST_F(SourceChoice, AFreshApplicationSetsEveryProposal)
 TEST_F(SourceChoice, KeepsTheUsersOffsetsFromTheSuggestion)
 {
     ASSERT_TRUE(processor.chooseCharacter(2)); // Hall: Natural suggests 50 % size, Subtle 40 %
-    EXPECT_FLOAT_EQ(value(pid::size), 0.5f);
-    set(pid::size, 0.6f);
-    set(pid::predelayNote, 7.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.5f);
+    set(idOf(Param::size), 0.6f);
+    set(idOf(Param::predelayNote), 7.0f);
 
     ASSERT_TRUE(processor.chooseSource(0, 1));
     const SourceSelection subtleHall { 0, 1, 2 };
-    EXPECT_NEAR(value(pid::size), 0.5f, 1.0e-6f);
-    EXPECT_EQ(value(pid::predelayNote), 7.0f);
-    EXPECT_FLOAT_EQ(value(pid::decay), proposed(subtleHall, 0));
+    EXPECT_NEAR(value(idOf(Param::size)), 0.5f, 1.0e-6f);
+    EXPECT_EQ(value(idOf(Param::predelayNote)), 7.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::decay)), proposed(subtleHall, 0));
     EXPECT_EQ(baseline().values[12], proposed(subtleHall, 12)) << "the baseline holds the suggestion, not the kept value";
     EXPECT_EQ(steps(), (juce::StringArray { "Source", "Character" })) << "newest first";
 }
@@ -97,12 +97,12 @@ TEST_F(SourceChoice, KeepsTheUsersOffsetsFromTheSuggestion)
 TEST_F(SourceChoice, ChoosingTheCurrentSourceOrCharacterDoesNothing)
 {
     ASSERT_TRUE(processor.chooseSource(2, 3));
-    set(pid::decay, 7.0f);
+    set(idOf(Param::decay), 7.0f);
     EXPECT_FALSE(processor.chooseSource(2, 3));
     EXPECT_FALSE(processor.chooseSource(2, 42)) << "folds to Perc, the current Source";
     EXPECT_FALSE(processor.chooseCharacter(0));
     EXPECT_FALSE(processor.chooseCharacter(-5)) << "limited to Auto, the current choice";
-    EXPECT_EQ(value(pid::decay), 7.0f);
+    EXPECT_EQ(value(idOf(Param::decay)), 7.0f);
     EXPECT_EQ(steps(), juce::StringArray { "Source" });
 }
 
@@ -121,11 +121,11 @@ TEST_F(SourceChoice, SendModeLeavesTheMixAndItsSuggestion)
 {
     const auto mixSuggestion = baseline().values[mixTargetIndex];
     processor.setMode(ZQ6AudioProcessor::send);
-    set(pid::mix, 0.77f);
+    set(idOf(Param::mix), 0.77f);
     ASSERT_TRUE(processor.chooseSource(pad.group, pad.entry));
-    EXPECT_FLOAT_EQ(value(pid::mix), 0.77f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::mix)), 0.77f);
     EXPECT_EQ(baseline().values[mixTargetIndex], mixSuggestion);
-    EXPECT_FLOAT_EQ(value(pid::decay), proposed(pad, 0));
+    EXPECT_FLOAT_EQ(value(idOf(Param::decay)), proposed(pad, 0));
 }
 
 TEST_F(SourceChoice, RefusedWhileLearnIsBusy)
@@ -147,7 +147,7 @@ TEST_F(SourceChoice, UndoRestoresTheOldSourceThroughTheBaseline)
     ASSERT_TRUE(processor.undoOrRedo(true));
     EXPECT_EQ(processor.getSourceSelection(), snare);
     EXPECT_EQ(processor.getEffectiveCharacter(), plate);
-    EXPECT_FLOAT_EQ(value(pid::decay), proposed(snare, 0));
+    EXPECT_FLOAT_EQ(value(idOf(Param::decay)), proposed(snare, 0));
     ASSERT_TRUE(processor.undoOrRedo(false));
     EXPECT_EQ(processor.getSourceSelection(), pad);
     EXPECT_EQ(processor.getEffectiveCharacter(), hall);
@@ -159,8 +159,8 @@ TEST_F(SourceChoice, InitThenUndoGivesBackEverything)
     processor.applyLearnSnapshot(learnedSnapshot(snare));
     ASSERT_TRUE(processor.chooseCharacter(1));
     processor.setMode(ZQ6AudioProcessor::send);
-    set(pid::width, 1.5f);
-    set(pid::eqGain[2], -6.0f);
+    set(idOf(Param::width), 1.5f);
+    set(idOf(eqGainParam(2)), -6.0f);
 
     const auto before = state.copyState().createCopy();
     const auto beforeSnapshot = processor.currentLearnSnapshot();
@@ -172,10 +172,10 @@ TEST_F(SourceChoice, InitThenUndoGivesBackEverything)
     EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::insert);
     EXPECT_TRUE(sameRecord(processor.getLearnSettings().copyRecord(), LearnRecord {}));
     EXPECT_EQ(processor.getLearnControl().status.load(), static_cast<int>(LearnStatus::none));
-    EXPECT_EQ(value(pid::width), 1.0f);
-    EXPECT_EQ(value(pid::eqGain[2]), 0.0f);
+    EXPECT_EQ(value(idOf(Param::width)), 1.0f);
+    EXPECT_EQ(value(idOf(eqGainParam(2))), 0.0f);
     EXPECT_EQ(processor.getEffectiveCharacter(), hall);
-    EXPECT_EQ(baseline().values[0], value(pid::decay)) << "every suggestion is the default";
+    EXPECT_EQ(baseline().values[0], value(idOf(Param::decay))) << "every suggestion is the default";
     EXPECT_EQ(steps().joinIntoString(","), "Init,Character,Source");
 
     ASSERT_TRUE(processor.undoOrRedo(true));
@@ -210,7 +210,7 @@ TEST_F(SourceChoice, ASlotSwitchCarriesTheSource)
     ASSERT_TRUE(processor.switchSlot(0));
     EXPECT_EQ(processor.getSourceSelection(), snare);
     EXPECT_EQ(processor.getEffectiveCharacter(), plate);
-    EXPECT_FLOAT_EQ(value(pid::decay), proposed(snare, 0));
+    EXPECT_FLOAT_EQ(value(idOf(Param::decay)), proposed(snare, 0));
     ASSERT_TRUE(processor.switchSlot(1));
     EXPECT_EQ(processor.getSourceSelection(), pad);
     EXPECT_EQ(processor.getEffectiveCharacter(), hall);

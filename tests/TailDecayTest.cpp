@@ -24,7 +24,7 @@ double bandDecay(const juce::AudioBuffer<float>& response, double centreHz)
 BlockParams wetOnly(float decay)
 {
     BlockParams params;
-    params.mix = 1.0f;
+    params[Param::mix] = 1.0f;
     params.decaySeconds = decay;
     return params;
 }
@@ -66,8 +66,8 @@ TEST_P(BandDecay, FollowsItsRule)
 {
     const auto c = GetParam();
     auto params = wetOnly(c.decay);
-    params.decayLowMultiplier = c.lowMultiplier;
-    params.brightness = c.brightness;
+    params[Param::decayMultLow] = c.lowMultiplier;
+    params[Param::brightness] = c.brightness;
     const auto measured = bandDecay(impulseResponse(params, std::max(c.expected, double { c.decay })), c.centreHz);
     std::printf("[ RT60     ] %s: %.3f s at %.0f Hz, rule %.3f s\n", c.name, measured, c.centreHz, c.expected);
     EXPECT_NEAR(measured, c.expected, 0.2 * c.expected);
@@ -87,7 +87,7 @@ TEST(BandDecay, BrightnessLengthensTheHighBand)
 {
     const auto highToMid = [](float brightness) {
         auto params = wetOnly(2.0f);
-        params.brightness = brightness;
+        params[Param::brightness] = brightness;
         const auto response = impulseResponse(params, 4.0);
         return bandDecay(response, 8000.0) / bandDecay(response, 1000.0);
     };
@@ -112,7 +112,7 @@ TEST(TailLoudnessSpread, StaysWithinASaneBoundForEveryCharacter)
             for (const auto decay : decays)
             {
                 auto params = wetOnly(decay);
-                params.size = size;
+                params[Param::size] = size;
                 params.character = character;
                 // Energy left after 0.4 x the decay is 24 dB down: well inside 0.05 dB of the total.
                 const auto level = energyDb(renderEngineImpulse(params, decay * 0.4 + 0.3, rate));

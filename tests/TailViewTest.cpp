@@ -1,5 +1,5 @@
 #include "engine/CharacterVoicing.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/ProcessorHarness.h"
 #include "support/ShippedUi.h"
 #include "ui/views/InstrumentWindow.h"
@@ -190,11 +190,11 @@ TEST(TailInputReader, TakesTheEffectiveDecayAndTheVoicingOfTheEffectiveCharacter
     ProcessorHarness harness;
     // Choosing a Character sets its suggested values, so it comes first.
     ASSERT_TRUE(harness.processor().chooseCharacter(4));
-    harness.set(pid::decayUnit, 1.0f);
-    harness.set(pid::decayBeats, 8.0f);
-    harness.set(pid::erTrim, -48.0f);
-    harness.set(pid::width, 1.5f);
-    harness.set(pid::lowcut, 250.0f);
+    harness.set(idOf(Param::decayUnit), 1.0f);
+    harness.set(idOf(Param::decayBeats), 8.0f);
+    harness.set(idOf(Param::erTrim), -48.0f);
+    harness.set(idOf(Param::width), 1.5f);
+    harness.set(idOf(Param::lowcut), 250.0f);
 
     const auto in = ui::TailInputReader(harness.processor()).read();
     EXPECT_FLOAT_EQ(in.decaySeconds, 4.0f); // 8 beats at the 120 BPM used without a host tempo

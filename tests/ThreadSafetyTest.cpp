@@ -1,4 +1,4 @@
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "state/StateTree.h"
 #include "support/MessagePump.h"
@@ -92,13 +92,13 @@ TEST(ThreadSafety, SavingWhileSlotsHistoryAndLoadsChangeTheState)
             juce::MemoryBlock block;
             processor.getStateInformation(block);
             const auto tree = statetree::readBlock(block.getData(), static_cast<int>(block.getSize()), "ZQ6STATE");
-            if (!tree.isValid() || tree.getNumChildren() != pid::count + 3)
+            if (!tree.isValid() || tree.getNumChildren() != parameterCount + 3)
                 ++unreadable;
             ++saves;
         }
     });
 
-    auto& size = *processor.getValueTreeState().getParameter(pid::size);
+    auto& size = *processor.getValueTreeState().getParameter(idOf(Param::size));
     juce::Random random(5);
     for (int round = 0; round < 60 || saves.load() < 60; ++round)
     {

@@ -1,6 +1,6 @@
 #include "support/ProcessorHarness.h"
 #include "support/ShippedUi.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "ui/shell/BakedImageData.h"
 #include "ui/views/BandsView.h"
 #include "ui/views/InstrumentWindow.h"
@@ -50,7 +50,7 @@ protected:
         meters.setBounds(ui.layout.scaledRect("outlet.meter", 1.0f));
         bands.setBounds(ui.layout.scaledRect("clean.bands.fill", 1.0f));
         tail.setBounds(ui.layout.scaledRect("stage.window", 1.0f));
-        harness.set(pid::cleanUnmask, 1.0f);
+        harness.set(idOf(Param::cleanUnmask), 1.0f);
     }
 
     void play(int refreshes)

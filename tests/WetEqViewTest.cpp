@@ -1,8 +1,8 @@
 #include "dsp/ChunkSize.h"
-#include "engine/BiquadDesign.h"
+#include "dsp/BiquadDesign.h"
 #include "engine/WetEq.h"
 #include "engine/WetTone.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/DisplayCheck.h"
 #include "support/MessagePump.h"
@@ -171,12 +171,12 @@ public:
         WetEqControls params;
         for (int b = 0; b < 4; ++b)
         {
-            params.kind[b] = static_cast<int>(eqKindForChoice(b, valueOf(state, pid::eqType[b])));
-            params.frequencyHz[b] = valueOf(state, pid::eqFreq[b]);
-            params.gainDb[b] = valueOf(state, pid::eqGain[b]);
-            params.q[b] = valueOf(state, pid::eqQ[b]);
+            params.kind[b] = static_cast<int>(eqKindForChoice(b, valueOf(state, idOf(eqTypeParam(b)))));
+            params.frequencyHz[b] = valueOf(state, idOf(eqFreqParam(b)));
+            params.gainDb[b] = valueOf(state, idOf(eqGainParam(b)));
+            params.q[b] = valueOf(state, idOf(eqQParam(b)));
         }
-        params.lowPassHz = valueOf(state, pid::eqLp);
+        params.lowPassHz = valueOf(state, idOf(Param::eqLp));
 
         std::vector<float> right(length, 0.0f);
         eqImpulse.assign(length, 0.0f);
@@ -186,7 +186,7 @@ public:
         for (int start = 0; start < length; start += chunk)
             eq.process(eqImpulse.data() + start, right.data() + start, chunk, params);
 
-        const auto lowCut = WetTone::lowCutDesign(valueOf(state, pid::lowcut), rate);
+        const auto lowCut = WetTone::lowCutDesign(valueOf(state, idOf(Param::lowcut)), rate);
         BiquadState lowCutState;
         lowCutImpulse.resize(length);
         for (int i = 0; i < length; ++i)
@@ -255,15 +255,15 @@ class WetEqViewCurve : public WetEqViewTest, public testing::WithParamInterface<
 
 TEST_P(WetEqViewCurve, IsTheMeasuredResponseOfTheEngineAtItsRate)
 {
-    set(pid::lowcut, 60.0f);
-    set(pid::eqGain[0], 4.0f);
-    set(pid::eqType[1], 1.0f); // band 2 as low shelf
-    set(pid::eqFreq[1], 700.0f);
-    set(pid::eqGain[1], -5.0f);
-    set(pid::eqGain[2], 6.0f);
-    set(pid::eqQ[2], 3.0f);
-    set(pid::eqGain[3], -3.0f);
-    set(pid::eqLp, 9000.0f);
+    set(idOf(Param::lowcut), 60.0f);
+    set(idOf(eqGainParam(0)), 4.0f);
+    set(idOf(eqTypeParam(1)), 1.0f); // band 2 as low shelf
+    set(idOf(eqFreqParam(1)), 700.0f);
+    set(idOf(eqGainParam(1)), -5.0f);
+    set(idOf(eqGainParam(2)), 6.0f);
+    set(idOf(eqQParam(2)), 3.0f);
+    set(idOf(eqGainParam(3)), -3.0f);
+    set(idOf(Param::eqLp), 9000.0f);
     if (GetParam().hostRate > 0.0)
         view.followHostRate(GetParam().hostRate);
     ASSERT_DOUBLE_EQ(view.getSampleRate(), GetParam().viewRate);
@@ -293,20 +293,20 @@ TEST_F(WetEqViewTest, LowPassStepsInOnlyBelowOff)
     EXPECT_FLOAT_EQ(at(ui::WetEqView::lowPassPoint).x, g.lowPassOffX());
     EXPECT_NEAR(vertices(view.getCurve()).back().y, zero, 0.01f);
 
-    set(pid::eqLp, 19999.0f);
+    set(idOf(Param::eqLp), 19999.0f);
     EXPECT_FLOAT_EQ(at(ui::WetEqView::lowPassPoint).x, g.xOf(19999.0));
     EXPECT_GT(vertices(view.getCurve()).back().y, zero + 1.0f);
 }
 
 TEST_F(WetEqViewTest, PointingFindsTheNearestPointWithinReach)
 {
-    set(pid::eqFreq[2], 400.0f); // band 3 on band 2's place
-    set(pid::eqGain[2], 0.0f);
+    set(idOf(eqFreqParam(2)), 400.0f); // band 3 on band 2's place
+    set(idOf(eqGainParam(2)), 0.0f);
     EXPECT_EQ(view.pointAt(at(bandTwo)), bandTwo);
     EXPECT_EQ(view.pointAt(at(bandTwo) + juce::Point<float>(0.0f, 13.0f)), bandTwo);
     EXPECT_EQ(view.pointAt(at(bandTwo) + juce::Point<float>(0.0f, 13.5f)), ui::WetEqView::noPoint);
 
-    set(pid::eqGain[2], 3.0f);
+    set(idOf(eqGainParam(2)), 3.0f);
     const auto between = (at(bandTwo) + at(bandThree)) / 2.0f;
     EXPECT_EQ(view.pointAt(between + juce::Point<float>(0.0f, 0.5f)), bandTwo);
     EXPECT_EQ(view.pointAt(between - juce::Point<float>(0.0f, 0.5f)), bandThree);
@@ -325,11 +325,11 @@ class WetEqViewLowPassDrag : public WetEqViewTest, public testing::WithParamInte
 
 TEST_P(WetEqViewLowPassDrag, EndsOff)
 {
-    set(pid::eqLp, 5000.0f);
+    set(idOf(Param::eqLp), 5000.0f);
     const auto& g = view.getGeometry();
     const auto x = GetParam().toRightEdge ? static_cast<float>(view.getWidth()) : g.xOf(19200.0);
     dragPoint(ui::WetEqView::lowPassPoint, { x, g.yOf(6.0) });
-    EXPECT_FLOAT_EQ(value(pid::eqLp), 20000.0f);
+    EXPECT_FLOAT_EQ(value(idOf(Param::eqLp)), 20000.0f);
     EXPECT_EQ(at(ui::WetEqView::lowPassPoint), juce::Point<float>(g.lowPassOffX(), g.yOf(0.0)));
     EXPECT_EQ(view.getSelected(), ui::WetEqView::lowPassPoint);
 }
@@ -343,12 +343,12 @@ TEST_F(WetEqViewTest, DraggingABandSetsFrequencyAndGainInOneGestureEach)
     const GestureCounter gestures(processor);
     const auto& g = view.getGeometry();
     dragPoint(bandThree, { g.xOf(1500.0), g.yOf(-4.5) });
-    EXPECT_NEAR(value(pid::eqFreq[2]), 1500.0f, 1.0f);
-    EXPECT_FLOAT_EQ(value(pid::eqGain[2]), -4.5f);
-    EXPECT_EQ(gestures.begun(pid::eqFreq[2]), 1);
-    EXPECT_EQ(gestures.ended(pid::eqFreq[2]), 1);
-    EXPECT_EQ(gestures.begun(pid::eqGain[2]), 1);
-    EXPECT_EQ(gestures.ended(pid::eqGain[2]), 1);
+    EXPECT_NEAR(value(idOf(eqFreqParam(2))), 1500.0f, 1.0f);
+    EXPECT_FLOAT_EQ(value(idOf(eqGainParam(2))), -4.5f);
+    EXPECT_EQ(gestures.begun(idOf(eqFreqParam(2))), 1);
+    EXPECT_EQ(gestures.ended(idOf(eqFreqParam(2))), 1);
+    EXPECT_EQ(gestures.begun(idOf(eqGainParam(2))), 1);
+    EXPECT_EQ(gestures.ended(idOf(eqGainParam(2))), 1);
     EXPECT_EQ(view.getSelected(), bandThree);
 }
 
@@ -362,8 +362,8 @@ TEST_F(WetEqViewTest, ClosingMidDragEndsTheGesturesAndTheHelp)
     mouse.drag(*closing, closing->pointPosition(bandTwo) + juce::Point<float>(20.0f, -20.0f));
     ASSERT_EQ(popup.owner(), closing.get());
     closing.reset();
-    EXPECT_EQ(gestures.ended(pid::eqFreq[1]), 1);
-    EXPECT_EQ(gestures.ended(pid::eqGain[1]), 1);
+    EXPECT_EQ(gestures.ended(idOf(eqFreqParam(1))), 1);
+    EXPECT_EQ(gestures.ended(idOf(eqGainParam(1))), 1);
     EXPECT_FALSE(popup.isVisible());
     mouse.release(window, {});
 }
@@ -371,8 +371,8 @@ TEST_F(WetEqViewTest, ClosingMidDragEndsTheGesturesAndTheHelp)
 TEST_F(WetEqViewTest, GainDragPastTheTopGivesTwelveDecibels)
 {
     dragPoint(bandTwo, { at(bandTwo).x, -40.0f });
-    EXPECT_FLOAT_EQ(value(pid::eqGain[1]), 12.0f);
-    EXPECT_NEAR(value(pid::eqFreq[1]), 400.0f, 0.5f);
+    EXPECT_FLOAT_EQ(value(idOf(eqGainParam(1))), 12.0f);
+    EXPECT_NEAR(value(idOf(eqFreqParam(1))), 400.0f, 0.5f);
 }
 
 TEST_F(WetEqViewTest, ShiftDragsASixthAsFar)
@@ -380,7 +380,7 @@ TEST_F(WetEqViewTest, ShiftDragsASixthAsFar)
     const auto& g = view.getGeometry();
     const auto start = at(bandTwo);
     dragPoint(bandTwo, start + juce::Point<float>(0.0f, -60.0f), juce::ModifierKeys::shiftModifier);
-    EXPECT_FLOAT_EQ(value(pid::eqGain[1]), static_cast<float>(g.gainAt(start.y - 10.0f)));
+    EXPECT_FLOAT_EQ(value(idOf(eqGainParam(1))), static_cast<float>(g.gainAt(start.y - 10.0f)));
 }
 
 TEST_F(WetEqViewTest, PressingAPointShowsItsHelpOnTheFarSideUntilRelease)
@@ -406,22 +406,22 @@ TEST_F(WetEqViewTest, PressingAPointShowsItsHelpOnTheFarSideUntilRelease)
 TEST_F(WetEqViewTest, FiveWheelStepsUpFromQOneGive1Point61051InOneGesture)
 {
     const GestureCounter gestures(processor);
-    ASSERT_FLOAT_EQ(value(pid::eqQ[1]), 1.0f);
+    ASSERT_FLOAT_EQ(value(idOf(eqQParam(1))), 1.0f);
     wheel(0.1f, 5);
-    EXPECT_NEAR(value(pid::eqQ[1]), 1.61051f, 1.0e-5f);
-    EXPECT_EQ(gestures.begun(pid::eqQ[1]), 1);
-    EXPECT_EQ(gestures.ended(pid::eqQ[1]), 0);
-    EXPECT_TRUE(pumpMessagesUntil([&] { return gestures.ended(pid::eqQ[1]) == 1; }));
+    EXPECT_NEAR(value(idOf(eqQParam(1))), 1.61051f, 1.0e-5f);
+    EXPECT_EQ(gestures.begun(idOf(eqQParam(1))), 1);
+    EXPECT_EQ(gestures.ended(idOf(eqQParam(1))), 0);
+    EXPECT_TRUE(pumpMessagesUntil([&] { return gestures.ended(idOf(eqQParam(1))) == 1; }));
 }
 
 TEST_F(WetEqViewTest, WheelKeepsQWithinItsRange)
 {
     wheel(0.1f, 40);
-    EXPECT_FLOAT_EQ(value(pid::eqQ[1]), 8.0f);
+    EXPECT_FLOAT_EQ(value(idOf(eqQParam(1))), 8.0f);
     wheel(-0.1f, 60);
-    EXPECT_FLOAT_EQ(value(pid::eqQ[1]), 0.3f);
+    EXPECT_FLOAT_EQ(value(idOf(eqQParam(1))), 0.3f);
     wheel(0.0f, 3);
-    EXPECT_FLOAT_EQ(value(pid::eqQ[1]), 0.3f);
+    EXPECT_FLOAT_EQ(value(idOf(eqQParam(1))), 0.3f);
 }
 
 TEST_F(WetEqViewTest, WheelOverAnotherBandSelectsItAndMovesToItsGesture)
@@ -432,9 +432,9 @@ TEST_F(WetEqViewTest, WheelOverAnotherBandSelectsItAndMovesToItsGesture)
     window.getPeer()->handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, position,
                                        juce::Time::currentTimeMillis(), { 0.0f, -0.1f, false, false, false });
     EXPECT_EQ(view.getSelected(), bandThree);
-    EXPECT_NEAR(value(pid::eqQ[2]), 1.0f / 1.1f, 1.0e-5f);
-    EXPECT_EQ(gestures.ended(pid::eqQ[1]), 1);
-    EXPECT_EQ(gestures.begun(pid::eqQ[2]), 1);
+    EXPECT_NEAR(value(idOf(eqQParam(2))), 1.0f / 1.1f, 1.0e-5f);
+    EXPECT_EQ(gestures.ended(idOf(eqQParam(1))), 1);
+    EXPECT_EQ(gestures.begun(idOf(eqQParam(2))), 1);
 }
 
 TEST_F(WetEqViewTest, TypingAKiloSuffixSetsTheFrequencyOnly)
@@ -444,14 +444,14 @@ TEST_F(WetEqViewTest, TypingAKiloSuffixSetsTheFrequencyOnly)
     EXPECT_EQ(view.getSelected(), bandThree);
     ASSERT_TRUE(view.getField(ui::WetEqView::frequencyField).isOpen());
     type(ui::WetEqView::frequencyField, "1.2k");
-    EXPECT_FLOAT_EQ(value(pid::eqFreq[2]), 1200.0f);
+    EXPECT_FLOAT_EQ(value(idOf(eqFreqParam(2))), 1200.0f);
 
     mouse.leave();
     auto& q = view.getField(ui::WetEqView::qField);
     mouse.doubleClick(q, q.getLocalBounds().getCentre().toFloat());
     ASSERT_TRUE(q.isOpen());
     type(ui::WetEqView::qField, "1.2k");
-    EXPECT_FLOAT_EQ(value(pid::eqQ[2]), 1.0f);
+    EXPECT_FLOAT_EQ(value(idOf(eqQParam(2))), 1.0f);
 }
 
 TEST_F(WetEqViewTest, TabCommitsAndMovesThroughTheEnabledFields)
@@ -464,14 +464,14 @@ TEST_F(WetEqViewTest, TabCommitsAndMovesThroughTheEnabledFields)
     pressKey(window, juce::KeyPress(juce::KeyPress::tabKey));
     EXPECT_TRUE(pumpMessagesUntil([&] { return !frequency.isOpen(); }));
     EXPECT_TRUE(gain.isOpen());
-    EXPECT_FLOAT_EQ(value(pid::eqFreq[1]), 800.0f);
+    EXPECT_FLOAT_EQ(value(idOf(eqFreqParam(1))), 800.0f);
 
     pressKey(window, juce::KeyPress(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
     EXPECT_TRUE(pumpMessagesUntil([&] { return frequency.isOpen() && !gain.isOpen(); }));
 
     view.setSelected(ui::WetEqView::lowPassPoint);
     EXPECT_FALSE(frequency.isOpen());
-    EXPECT_FLOAT_EQ(value(pid::eqFreq[1]), 800.0f);
+    EXPECT_FLOAT_EQ(value(idOf(eqFreqParam(1))), 800.0f);
     // Were the key left unused, the window would move the focus on to this neighbour.
     juce::Component neighbour;
     neighbour.setWantsKeyboardFocus(true);
@@ -494,12 +494,12 @@ TEST_F(WetEqViewTest, ShapeButtonSwitchesTheSelectedBandInOneGesture)
     EXPECT_TRUE(button.getTooltip().startsWith("EQ band shape - "));
 
     mouse.click(button, button.getLocalBounds().getCentre().toFloat());
-    EXPECT_FLOAT_EQ(value(pid::eqType[1]), 1.0f);
+    EXPECT_FLOAT_EQ(value(idOf(eqTypeParam(1))), 1.0f);
     EXPECT_EQ(button.getCaption(), "Low Shelf");
-    EXPECT_EQ(gestures.begun(pid::eqType[1]), 1);
-    EXPECT_EQ(gestures.ended(pid::eqType[1]), 1);
+    EXPECT_EQ(gestures.begun(idOf(eqTypeParam(1))), 1);
+    EXPECT_EQ(gestures.ended(idOf(eqTypeParam(1))), 1);
     mouse.click(button, button.getLocalBounds().getCentre().toFloat());
-    EXPECT_FLOAT_EQ(value(pid::eqType[1]), 0.0f);
+    EXPECT_FLOAT_EQ(value(idOf(eqTypeParam(1))), 0.0f);
 
     view.setSelected(ui::WetEqView::lowPassPoint);
     EXPECT_FALSE(button.isVisible());
@@ -508,7 +508,7 @@ TEST_F(WetEqViewTest, ShapeButtonSwitchesTheSelectedBandInOneGesture)
 
 TEST_F(WetEqViewTest, EveryPointHasAnAccessibleSliderForItsFrequency)
 {
-    set(pid::eqGain[0], 3.0f);
+    set(idOf(eqGainParam(0)), 3.0f);
     for (int point = 1; point <= ui::WetEqView::lowPassPoint; ++point)
     {
         auto* handler = view.getNodeAccess(point).getAccessibilityHandler();
@@ -522,7 +522,7 @@ TEST_F(WetEqViewTest, EveryPointHasAnAccessibleSliderForItsFrequency)
     EXPECT_EQ(view.getNodeAccess(5).getAccessibilityHandler()->getValueInterface()->getCurrentValueAsString(), "Off");
 
     view.getNodeAccess(4).getAccessibilityHandler()->getValueInterface()->setValue(5000.0);
-    EXPECT_NEAR(value(pid::eqFreq[3]), 5000.0f, 0.5f);
+    EXPECT_NEAR(value(idOf(eqFreqParam(3))), 5000.0f, 0.5f);
     EXPECT_EQ(view.getTitle(), "Wet EQ");
 }
 } // namespace zq6::test
@@ -559,13 +559,13 @@ bool isCurveColour(juce::Colour c)
 
 TEST_F(WetEqViewTest, DrawsTheCurveWhereItComputesIt)
 {
-    set(pid::eqGain[0], 5.0f);
-    set(pid::eqGain[2], -8.0f);
-    set(pid::eqQ[2], 4.0f);
-    set(pid::eqType[3], 1.0f);
-    set(pid::eqFreq[3], 9000.0f);
-    set(pid::eqGain[3], 7.0f);
-    set(pid::eqLp, 14000.0f);
+    set(idOf(eqGainParam(0)), 5.0f);
+    set(idOf(eqGainParam(2)), -8.0f);
+    set(idOf(eqQParam(2)), 4.0f);
+    set(idOf(eqTypeParam(3)), 1.0f);
+    set(idOf(eqFreqParam(3)), 9000.0f);
+    set(idOf(eqGainParam(3)), 7.0f);
+    set(idOf(Param::eqLp), 14000.0f);
     view.setSelected(bandThree);
     const auto image = render(view, "bands");
 
@@ -589,7 +589,7 @@ TEST_F(WetEqViewTest, DrawsTheCurveWhereItComputesIt)
         EXPECT_TRUE(lit) << "curve not drawn at x " << x;
     }
 
-    set(pid::eqLp, 20000.0f);
+    set(idOf(Param::eqLp), 20000.0f);
     view.setSelected(ui::WetEqView::lowPassPoint);
     render(view, "low-pass-off");
     view.setSelected(bandTwo);

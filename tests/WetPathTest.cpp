@@ -1,5 +1,5 @@
 #include "engine/ErTapTable.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "support/ProcessorHarness.h"
 #include "support/SignalMeasures.h"
 
@@ -16,9 +16,9 @@ constexpr int pulseLength = 64;
 // Wet only, unmodulated, no low cut; the default Hall Character's first reflection is the onset.
 void wetOnly(ProcessorHarness& harness)
 {
-    harness.set(pid::mix, 1.0f);
-    harness.set(pid::motion, 0.0f);
-    harness.set(pid::lowcut, 20.0f);
+    harness.set(idOf(Param::mix), 1.0f);
+    harness.set(idOf(Param::motion), 0.0f);
+    harness.set(idOf(Param::lowcut), 20.0f);
 }
 
 // A smooth pulse peaking at start + pulseLength / 2, on both channels.
@@ -72,7 +72,7 @@ protected:
     {
         ProcessorHarness harness(rate());
         wetOnly(harness);
-        harness.set(pid::predelay, preDelayMs);
+        harness.set(idOf(Param::predelay), preDelayMs);
         auto buffer = pulseAt(pulseStart, length);
         harness.process(buffer);
         allocations += harness.allocationsOnAudioPath();
@@ -103,7 +103,7 @@ TEST_P(PreDelayOnset, PlacesTheFirstReflectionAfterLatencyPreDelayAndTheTwoSampl
 {
     ProcessorHarness harness(rate());
     wetOnly(harness);
-    harness.set(pid::predelay, 20.0f);
+    harness.set(idOf(Param::predelay), 20.0f);
     const auto pulseStart = samples(100.0);
     auto buffer = pulseAt(pulseStart, samples(400.0));
     harness.process(buffer);
@@ -125,10 +125,10 @@ TEST(WetPath, PreDelayJumpFrom20To200MsGlidesWithoutAClick)
     const auto rate = 48000.0;
     ProcessorHarness harness(rate);
     wetOnly(harness);
-    harness.set(pid::predelay, 20.0f);
+    harness.set(idOf(Param::predelay), 20.0f);
     auto before = sine(100.0, rate, 48000);
     harness.process(before);
-    harness.set(pid::predelay, 200.0f);
+    harness.set(idOf(Param::predelay), 200.0f);
     auto after = sine(100.0, rate, 48000);
     harness.process(after);
 
@@ -145,7 +145,7 @@ TEST(WetPath, WidthZeroGivesEqualSides)
 {
     ProcessorHarness harness;
     wetOnly(harness);
-    harness.set(pid::width, 0.0f);
+    harness.set(idOf(Param::width), 0.0f);
     auto buffer = makeNoise(2, 24000);
     harness.process(buffer);
     EXPECT_GT(rms(buffer.getReadPointer(0), 0, 24000), 0.01);
@@ -159,7 +159,7 @@ TEST(WetPath, LowCutAt1kHzRemovesTheWetLowsOnly)
     const auto wetLevel = [rate](float lowCutHz) {
         ProcessorHarness harness(rate);
         wetOnly(harness);
-        harness.set(pid::lowcut, lowCutHz);
+        harness.set(idOf(Param::lowcut), lowCutHz);
         auto buffer = sine(100.0, rate, 48000);
         harness.process(buffer);
         return rms(buffer.getReadPointer(0), 24000, 48000);
@@ -167,8 +167,8 @@ TEST(WetPath, LowCutAt1kHzRemovesTheWetLowsOnly)
     EXPECT_LT(20.0 * std::log10(wetLevel(1000.0f) / wetLevel(20.0f)), -30.0);
 
     ProcessorHarness harness(rate);
-    harness.set(pid::mix, 0.0f);
-    harness.set(pid::lowcut, 1000.0f);
+    harness.set(idOf(Param::mix), 0.0f);
+    harness.set(idOf(Param::lowcut), 1000.0f);
     const auto input = sine(100.0, rate, 24000);
     auto buffer = input;
     harness.process(buffer);

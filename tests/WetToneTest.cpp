@@ -1,4 +1,4 @@
-#include "engine/BiquadDesign.h"
+#include "dsp/BiquadDesign.h"
 #include "engine/ErLevel.h"
 #include "engine/TailEnergy.h"
 #include "engine/WetTone.h"

@@ -15,9 +15,9 @@ constexpr double bandEnergySeconds = 0.015;
 void ShapingCore::prepare(double rate)
 {
     for (auto& filter : lowPass)
-        filter.setLowPass(rate, lowPassHz, lowPassQ);
+        filter.setDesign(designLowPass(lowPassHz, lowPassQ, rate));
     for (size_t i = 0; i < bandPass.size(); ++i)
-        bandPass[i].setBandPass(rate, std::min(shapingBandCentresHz[i], 0.45 * rate), shapingBandQ);
+        bandPass[i].setDesign(designBandPass(std::min(shapingBandCentresHz[i], 0.45 * rate), shapingBandQ, rate));
     energyCoefficient = std::exp(-1.0 / (rate * bandEnergySeconds));
 
     highBand.setup(rate, 0.0003, 0.015);
@@ -52,7 +52,7 @@ void ShapingCore::process(float* left, float* right, int m, const ShapingAmounts
     detection.transientAmount = amounts.transient;
     float lowLeft[maxShapingSamples], lowRight[maxShapingSamples];
     detect(left, right, lowLeft, lowRight);
-    ShapingKernels::active().targets(detection);
+    KernelBuilds<ShapingKernels>::active().targets(detection);
     applyGains(left, right, lowLeft, lowRight);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShapingBiquad.h"
+#include "../dsp/Biquad.h"
 #include "ShapingFollower.h"
 #include "ShapingKernels.h"
 
@@ -31,8 +31,8 @@ private:
     void detect(const float* left, const float* right, float* lowLeft, float* lowRight) noexcept;
     void applyGains(float* left, float* right, const float* lowLeft, const float* lowRight) noexcept;
 
-    ShapingBiquad lowPass[2];
-    std::array<ShapingBiquad, shapingBandCount> bandPass;
+    Biquad lowPass[2];
+    std::array<Biquad, shapingBandCount> bandPass;
     std::array<double, shapingBandCount> bandEnergy {};
     double energyCoefficient = 0.0;
     ShapingFollower highBand, level, fast, slow, longTerm;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../dsp/ChunkSize.h"
+#include "../dsp/KernelBuilds.h"
 #include "../dsp/Ramp.h"
 
 #include <array>
@@ -47,9 +48,10 @@ struct ShapingKernels
     void (*targets)(ShapingDetection&) noexcept;
 
     // The build CpuDispatch selects now.
-    static const ShapingKernels& active() noexcept;
 };
 
-extern const ShapingKernels baselineShapingKernels;
-extern const ShapingKernels avx2FmaShapingKernels;
+template <>
+const ShapingKernels KernelBuilds<ShapingKernels>::baseline;
+template <>
+const ShapingKernels KernelBuilds<ShapingKernels>::avx2Fma;
 } // namespace zq6

@@ -139,5 +139,6 @@ void targets(ShapingDetection& d) noexcept
 }
 } // namespace
 
-const ShapingKernels avx2FmaShapingKernels { targets };
+template <>
+const ShapingKernels KernelBuilds<ShapingKernels>::avx2Fma { targets };
 } // namespace zq6

@@ -1,5 +1,6 @@
 // The reference build: the targets sample by sample with the library's log10 and exp, so the
 // rendered output is bit for bit what it has always been.
+#include "../dsp/Clamp.h"
 #include "ShapingKernels.h"
 
 #include <algorithm>
@@ -10,11 +11,6 @@ namespace zq6
 namespace
 {
 using namespace shaping;
-
-float clamp01(float v) noexcept
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
 
 float attenuation(float depthDb) noexcept
 {
@@ -69,5 +65,6 @@ void targets(ShapingDetection& d) noexcept
 }
 } // namespace
 
-const ShapingKernels baselineShapingKernels { targets };
+template <>
+const ShapingKernels KernelBuilds<ShapingKernels>::baseline { targets };
 } // namespace zq6

@@ -1,5 +1,7 @@
 #include "ShapingProcessor.h"
 
+#include "../dsp/Clamp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,11 +22,6 @@ std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler()
         2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true);
     oversampler->initProcessing(maxChunkSamples);
     return oversampler;
-}
-
-float clamp01(float v) noexcept
-{
-    return std::clamp(v, 0.0f, 1.0f);
 }
 
 void zero(float* left, float* right, int n) noexcept

@@ -99,7 +99,7 @@ void UnmaskFft::transform(const float* inRe, const float* inIm, float* outRe, fl
         outIm[0] = inIm[0];
         return;
     }
-    const auto& kernels = UnmaskKernels::active();
+    const auto& kernels = KernelBuilds<UnmaskKernels>::active();
     const auto direction = inverse ? 1 : 0;
     const auto turn = inverse ? -1.0f : 1.0f;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/KernelBuilds.h"
 #include "UnmaskBands.h"
 
 namespace zq6
@@ -87,9 +88,10 @@ struct UnmaskKernels
     void (*overlapAdd)(const UnmaskOverlapAdd&) noexcept;
 
     // The build CpuDispatch selects now.
-    static const UnmaskKernels& active() noexcept;
 };
 
-extern const UnmaskKernels unmaskBaselineKernels;
-extern const UnmaskKernels unmaskAvx2FmaKernels;
+template <>
+const UnmaskKernels KernelBuilds<UnmaskKernels>::baseline;
+template <>
+const UnmaskKernels KernelBuilds<UnmaskKernels>::avx2Fma;
 } // namespace zq6

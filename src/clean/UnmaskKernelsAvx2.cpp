@@ -125,5 +125,6 @@ struct Avx2Fma
 };
 } // namespace
 
-const UnmaskKernels unmaskAvx2FmaKernels = unmaskkernels::table<Avx2Fma>();
+template <>
+const UnmaskKernels KernelBuilds<UnmaskKernels>::avx2Fma = unmaskkernels::table<Avx2Fma>();
 } // namespace zq6

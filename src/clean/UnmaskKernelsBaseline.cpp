@@ -72,5 +72,6 @@ struct Baseline
 };
 } // namespace
 
-const UnmaskKernels unmaskBaselineKernels = unmaskkernels::table<Baseline>();
+template <>
+const UnmaskKernels KernelBuilds<UnmaskKernels>::baseline = unmaskkernels::table<Baseline>();
 } // namespace zq6

@@ -138,7 +138,7 @@ void UnmaskProcessor::addQuietFrame() noexcept
 // and back into the accumulators.
 void UnmaskProcessor::analyse(float amount, int speed) noexcept
 {
-    const auto& kernels = UnmaskKernels::active();
+    const auto& kernels = KernelBuilds<UnmaskKernels>::active();
     const auto monoWet = kernels.loadFrames({ { wetRing[0].data(), wetRing[1].data(), dryRing[0].data(), dryRing[1].data() },
                                               window.data(),
                                               frame,
@@ -186,7 +186,7 @@ void UnmaskProcessor::applyGains() noexcept
     std::array<float, numBands> reductionDb {};
     for (int k = 0; k < numBands; ++k)
         reductionDb[static_cast<size_t>(k)] = reduction.reductionDb(k);
-    UnmaskKernels::active().applyGains({ layout.lowerBands.data(), layout.fractions.data(), reductionDb.data(), binGains.data(), wetSpectrum[0].data(),
+    KernelBuilds<UnmaskKernels>::active().applyGains({ layout.lowerBands.data(), layout.fractions.data(), reductionDb.data(), binGains.data(), wetSpectrum[0].data(),
                                          wetSpectrum[1].data(), frame });
 }
 

@@ -1,5 +1,7 @@
 #include "UnmaskReduction.h"
 
+#include "../dsp/Clamp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,11 +28,6 @@ struct SpeedTimes
 
 // Fast, Med, Slow.
 constexpr SpeedTimes speedTimes[] = { { 0.01, 0.08 }, { 0.025, 0.25 }, { 0.06, 0.6 } };
-
-float clamp01(float v) noexcept
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
 } // namespace
 
 void UnmaskReduction::prepare(double hopSeconds)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/KernelBuilds.h"
 #include "TailTables.h"
 
 namespace zq6
@@ -45,11 +46,10 @@ struct EngineKernels
     // Returns the chunk's largest absolute output sum.
     float (*tailChunk)(const TailChunk&) noexcept;
     void (*firOutputs)(const FirOutputs&) noexcept;
-
-    // The build CpuDispatch selects now.
-    static const EngineKernels& active() noexcept;
 };
 
-extern const EngineKernels baselineKernels;
-extern const EngineKernels avx2FmaKernels;
+template <>
+const EngineKernels KernelBuilds<EngineKernels>::baseline;
+template <>
+const EngineKernels KernelBuilds<EngineKernels>::avx2Fma;
 } // namespace zq6

@@ -99,5 +99,6 @@ void firOutputs(const FirOutputs& run) noexcept
 }
 } // namespace
 
-const EngineKernels avx2FmaKernels { tailChunk, firOutputs };
+template <>
+const EngineKernels KernelBuilds<EngineKernels>::avx2Fma { tailChunk, firOutputs };
 } // namespace zq6

@@ -23,5 +23,6 @@ void firOutputs(const FirOutputs& run) noexcept
 }
 } // namespace
 
-const EngineKernels baselineKernels { tailChunk, firOutputs };
+template <>
+const EngineKernels KernelBuilds<EngineKernels>::baseline { tailChunk, firOutputs };
 } // namespace zq6

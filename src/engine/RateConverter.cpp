@@ -127,7 +127,7 @@ int RateConverter::decimate(const float* left, const float* right, int n, float*
     // Sample j of the chunk gives an output when the phase counter reaches factor - 1 there.
     const auto firstOutput = (factor - 1 - phase % factor + factor) % factor;
     const auto count = firstOutput < n ? (n - 1 - firstOutput) / factor + 1 : 0;
-    const auto& kernels = EngineKernels::active();
+    const auto& kernels = KernelBuilds<EngineKernels>::active();
     const float* inputs[2] = { left, right };
     float* outputs[2] = { outLeft, outRight };
     for (int s = 0; s < 2; ++s)
@@ -147,7 +147,7 @@ void RateConverter::interpolate(const float* left, const float* right, int m) no
 {
     if (factor == 1)
         return;
-    const auto& kernels = EngineKernels::active();
+    const auto& kernels = KernelBuilds<EngineKernels>::active();
     const float* inputs[2] = { left, right };
     for (int s = 0; s < 2; ++s)
     {

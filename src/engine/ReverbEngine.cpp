@@ -1,5 +1,6 @@
 #include "ReverbEngine.h"
 
+#include "../dsp/Clamp.h"
 #include "CharacterVoicing.h"
 #include "ErLevel.h"
 #include "ErTapTable.h"
@@ -47,24 +48,19 @@ float absPeak(const float* samples, int n) noexcept
     return std::max(std::max(peaks[0], peaks[1]), std::max(peaks[2], peaks[3]));
 }
 
-float clamp01(float v) noexcept
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
 ShapingControls shapingControlsFor(const BlockParams& p, const NetworkControls& c, bool deltaHeard) noexcept
 {
     return { c.sibilanceAmount, c.breathAmount, c.transientAmount,
-             ShapingProcessor::isActive(p.shapingAmount, p.shapeSibilance, p.shapeBreath, p.shapeTransient),
+             ShapingProcessor::isActive(p[Param::cleanShaping], p[Param::shapeSibilance], p[Param::shapeBreath], p[Param::shapeAttack]),
              deltaHeard };
 }
 
 TailLoudnessControls loudnessControlsFor(const BlockParams& p, const NetworkControls& c) noexcept
 {
     return { clampToRange(Param::decay, p.decaySeconds),
-             p.decayLowMultiplier,
-             std::exp2((clamp01(p.brightness) - 0.5f) * 4.0f),
-             clampToRange(Param::lowcut, p.lowCutHz),
+             p[Param::decayMultLow],
+             std::exp2((clamp01(p[Param::brightness]) - 0.5f) * 4.0f),
+             clampToRange(Param::lowcut, p[Param::lowcut]),
              c.character,
              c.midDecay.end };
 }
@@ -203,19 +199,19 @@ void ReverbEngine::publishPeaks(const juce::AudioBuffer<float>& buffer, int numC
 ReverbEngine::MixTargets ReverbEngine::mixTargets(const BlockParams& p, bool active) noexcept
 {
     // With no switch on, the parts keep their weights while the delta output fades out alone.
-    if (p.deltaShaping || p.deltaUnmask)
+    if (p.isOn(Param::deltaShaping) || p.isOn(Param::deltaUnmask))
     {
-        deltaParts[0] = p.deltaShaping ? 1.0f : 0.0f;
-        deltaParts[1] = p.deltaUnmask ? 1.0f : 0.0f;
+        deltaParts[0] = p.isOn(Param::deltaShaping) ? 1.0f : 0.0f;
+        deltaParts[1] = p.isOn(Param::deltaUnmask) ? 1.0f : 0.0f;
     }
     const auto shapingDelta = deltaParts[0];
     const auto unmaskDelta = deltaParts[1];
     if (!active)
         return { 0.0f, 0.0f, shapingDelta, unmaskDelta, 1.0f, 1.0f };
     const auto listening = p.learnListening;
-    const auto mix = p.sendMode ? 1.0f : listening ? 0.0f : clamp01(p.mix);
-    const auto delta = !listening && (p.deltaShaping || p.deltaUnmask) ? 1.0f : 0.0f;
-    const auto output = listening ? 1.0f : std::pow(10.0f, std::clamp(p.outputDb, -60.0f, 24.0f) / 20.0f);
+    const auto mix = p.sendMode ? 1.0f : listening ? 0.0f : clamp01(p[Param::mix]);
+    const auto delta = !listening && (p.isOn(Param::deltaShaping) || p.isOn(Param::deltaUnmask)) ? 1.0f : 0.0f;
+    const auto output = listening ? 1.0f : std::pow(10.0f, std::clamp(p[Param::output], -60.0f, 24.0f) / 20.0f);
     return { mix, delta, shapingDelta, unmaskDelta, listening ? 0.0f : 1.0f, output };
 }
 
@@ -399,14 +395,14 @@ NetworkControls ReverbEngine::smoothNetwork(const BlockParams& p, int n) noexcep
     NetworkControls c;
     c.character = clampCharacter(p.character);
     const auto& voicing = voicingFor(c.character);
-    const auto shapingAmount = clamp01(p.shapingAmount);
+    const auto shapingAmount = clamp01(p[Param::cleanShaping]);
     const auto decay = clampToRange(Param::decay, p.decaySeconds);
-    const auto brightness = clamp01(p.brightness);
-    const auto motion = clamp01(p.motion);
+    const auto brightness = clamp01(p[Param::brightness]);
+    const auto motion = clamp01(p[Param::motion]);
 
-    c.sibilanceAmount = smoothers.advance(Control::sibilance, shapingAmount * clamp01(p.shapeSibilance), n);
-    c.breathAmount = smoothers.advance(Control::breath, shapingAmount * clamp01(p.shapeBreath), n);
-    c.transientAmount = smoothers.advance(Control::transient, shapingAmount * clamp01(p.shapeTransient), n);
+    c.sibilanceAmount = smoothers.advance(Control::sibilance, shapingAmount * clamp01(p[Param::shapeSibilance]), n);
+    c.breathAmount = smoothers.advance(Control::breath, shapingAmount * clamp01(p[Param::shapeBreath]), n);
+    c.transientAmount = smoothers.advance(Control::transient, shapingAmount * clamp01(p[Param::shapeAttack]), n);
     // A second, shorter stage rounds the start of the glide: the line's reading speed then rises
     // from zero instead of jumping, and peaks lower.
     const auto preDelayMs = smoothers.advance(Control::preDelay, clampToRange(Param::predelay, p.preDelayMs), n);
@@ -417,24 +413,24 @@ NetworkControls ReverbEngine::smoothNetwork(const BlockParams& p, int n) noexcep
     c.lowDecayMult = smoothers.advance(Control::lowDecayMult, voicing.lowDecayMult, n);
     c.highDecayMult = smoothers.advance(Control::highDecayMult, voicing.highDecayMult, n);
 
-    c.lowDecay = smoothers.advance(Control::lowDecay, std::clamp(decay * p.decayLowMultiplier * c.lowDecayMult.end, 0.02f, 80.0f), n);
+    c.lowDecay = smoothers.advance(Control::lowDecay, std::clamp(decay * p[Param::decayMultLow] * c.lowDecayMult.end, 0.02f, 80.0f), n);
     c.midDecay = smoothers.advance(Control::midDecay, decay, n);
     const auto brightnessFactor = std::exp2((brightness - 0.5f) * 4.0f);
     c.highDecay = smoothers.advance(Control::highDecay, std::clamp(decay * brightnessFactor * c.highDecayMult.end, 0.02f, 80.0f), n);
 
     c.lfoRateHz = smoothers.advance(Control::lfoRate, (motion - 0.3f) * 0.4f + 0.8f, n);
     c.motionDepth = smoothers.advance(Control::motionDepth, motion, n);
-    c.diffusion = smoothers.advance(Control::diffusion, p.diffusion, n);
-    c.erLevel = smoothers.advance(Control::erLevel, erWeight(p.erLevelDb), n);
+    c.diffusion = smoothers.advance(Control::diffusion, p[Param::diffusion], n);
+    c.erLevel = smoothers.advance(Control::erLevel, erWeight(p[Param::erTrim]), n);
     c.voiceLowPassHz = smoothers.advance(Control::voiceLowPass, voicing.voiceLowPassHz, n);
     c.erOrderThreshold = smoothers.advance(Control::erThreshold, voicing.erOrderThreshold, n);
     c.erLowPassHz = smoothers.advance(Control::erLowPass, voicing.erLowPassHz, n);
-    c.width = smoothers.advance(Control::width, clampToRange(Param::width, p.width), n);
-    c.lowCutHz = smoothers.advance(Control::lowCut, clampToRange(Param::lowcut, p.lowCutHz), n);
+    c.width = smoothers.advance(Control::width, clampToRange(Param::width, p[Param::width]), n);
+    c.lowCutHz = smoothers.advance(Control::lowCut, clampToRange(Param::lowcut, p[Param::lowcut]), n);
     c.tiltDb = smoothers.advance(Control::tilt, (brightness - 0.5f) * 16.0f, n);
-    c.unmaskAmount = smoothers.advance(Control::unmaskAmount, clamp01(p.unmaskAmount), n);
+    c.unmaskAmount = smoothers.advance(Control::unmaskAmount, clamp01(p[Param::cleanUnmask]), n);
     c.noErWeight = smoothers.advance(Control::noErWeight, c.character == plate ? 1.0f : 0.0f, n);
-    c.sizeFactor = std::exp2((clamp01(p.size) - 0.5f) * 2.0f);
+    c.sizeFactor = std::exp2((clamp01(p[Param::size]) - 0.5f) * 2.0f);
     return c;
 }
 
@@ -453,7 +449,7 @@ TailControls ReverbEngine::tailControls(const BlockParams& params, const Network
     tail.modulationDepth = controls.motionDepth.end * controls.motionMult.end;
     tail.diffusion = controls.diffusion.end * controls.diffusionMult.end;
     tail.tailOffsetMs = voicing.tailOffsetMs;
-    tail.attackMs = params.attackMs;
+    tail.attackMs = params[Param::attack];
     return tail;
 }
 
@@ -487,7 +483,7 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
 
     float toneLeft[maxChunkSamples], toneRight[maxChunkSamples];
     wetTone.process(erLeft, erRight, tailLeft, tailRight, toneLeft, toneRight, m, toneControlsFor(controls));
-    wetEq.process(toneLeft, toneRight, m, params.eq);
+    wetEq.process(toneLeft, toneRight, m, wetEqControlsFor(params));
 
     if (converter.getFactor() > 1)
     {
@@ -501,7 +497,7 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
     }
 
     unmask.process(out.preLeft, out.preRight, inLeft, inRight, out.wetLeft, out.wetRight, n, controls.unmaskAmount,
-                   std::clamp(params.unmaskSpeed, 0, 2));
+                   std::clamp(params.choiceIndex(Param::unmaskSpeed), 0, 2));
     wetPeak = std::max(absPeak(out.preLeft, n), absPeak(out.preRight, n));
     preUnmaskDelay.process(out.preLeft, out.preRight, n);
 }

@@ -140,7 +140,7 @@ void TailInstance::processRun(const float* left, const float* right, float* outL
                             { feedbackGains[0].data(), feedbackGains[1].data(), feedbackGains[2].data() },
                             lowState.data(), midState.data(), crossover250, crossover3000,
                             xLeft, xRight, outputGain, outLeft, outRight, m };
-    peak = std::max(peak, EngineKernels::active().tailChunk(chunk));
+    peak = std::max(peak, KernelBuilds<EngineKernels>::active().tailChunk(chunk));
     writeIndex = (writeIndex + m) & mask;
 }
 

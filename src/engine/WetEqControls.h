@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../params/ParameterTable.h"
+#include "BlockParams.h"
 
 namespace zq6
 {
@@ -23,4 +23,18 @@ private:
         return static_cast<int>(eqKindForChoice(band, defaultOf(eqTypeParam(band))));
     }
 };
+
+inline WetEqControls wetEqControlsFor(const BlockParams& params) noexcept
+{
+    WetEqControls eq;
+    for (int band = 0; band < wetEqBandCount; ++band)
+    {
+        eq.kind[band] = static_cast<int>(eqKindForChoice(band, params[eqTypeParam(band)]));
+        eq.frequencyHz[band] = params[eqFreqParam(band)];
+        eq.gainDb[band] = params[eqGainParam(band)];
+        eq.q[band] = params[eqQParam(band)];
+    }
+    eq.lowPassHz = params[Param::eqLp];
+    return eq;
+}
 } // namespace zq6

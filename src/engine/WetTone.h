@@ -1,7 +1,7 @@
 #pragma once
 
+#include "../dsp/BiquadDesign.h"
 #include "../dsp/ChunkSize.h"
-#include "BiquadDesign.h"
 #include "WetToneControls.h"
 
 namespace zq6

@@ -30,6 +30,14 @@ constexpr float breathMaxBelowP90Db = 35.0f;
 constexpr float breathMinFlatness = 0.2f;
 constexpr float softestAttackMs = 80.0f;
 
+// A 0 dB band-pass, cleared, its centre kept between 5 Hz and 0.4 of the rate; twoQ is twice its Q.
+void startBandPass(Biquad& filter, double rate, double centreHz, double twoQ) noexcept
+{
+    const double limited = std::min(centreHz, 0.4 * rate);
+    filter.setDesign(designBandPass(limited < 5.0 ? 5.0 : limited, twoQ / 2.0, rate));
+    filter.clear();
+}
+
 float powerDb(double meanPower)
 {
     return static_cast<float>(10.0 * std::log10(std::max(1.0e-12, meanPower)));
@@ -74,9 +82,9 @@ void LearnAnalyzer::configure(const AnalyzerConfig& newConfig)
     timing = AnalyzerTiming::from(config);
     envelope.prepare(timing);
     for (size_t i = 0; i < bands.size(); ++i)
-        bands[i].filter.prepare(timing.sampleRate, bandCentresHz[i], octaveTwoQ);
+        startBandPass(bands[i].filter, timing.sampleRate, bandCentresHz[i], octaveTwoQ);
     for (auto& filter : sibilanceFilters)
-        filter.prepare(timing.sampleRate, sibilanceCentreHz, sibilanceTwoQ);
+        startBandPass(filter, timing.sampleRate, sibilanceCentreHz, sibilanceTwoQ);
 
     reserveList(onsets, onsetCapacity);
     for (auto& band : bands)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "../dsp/Biquad.h"
 #include "AnalyzerConfig.h"
 #include "AnalyzerTiming.h"
 #include "AttackEnvelope.h"
-#include "BandPassBiquad.h"
 #include "LearnFeatures.h"
 #include "OnsetDetector.h"
 #include "TempoHistogram.h"
@@ -53,7 +53,7 @@ public:
 private:
     struct Band
     {
-        BandPassBiquad filter;
+        Biquad filter;
         OnsetDetector detector;
         double hopEnergy = 0.0;
         double blockEnergy = 0.0;
@@ -85,7 +85,7 @@ private:
     AnalyzerTiming timing;
     AttackEnvelope envelope;
     std::array<Band, bandCount> bands;
-    std::array<BandPassBiquad, 2> sibilanceFilters;
+    std::array<Biquad, 2> sibilanceFilters;
     OnsetDetector fullBandDetector;
     TempoHistogram tempo;
 

@@ -1,5 +1,6 @@
 #include "LearnDerivation.h"
 
+#include "../dsp/Clamp.h"
 #include "../params/EffectiveTimes.h"
 #include "CharacterScale.h"
 #include "SourcePresets.h"
@@ -14,11 +15,6 @@ namespace
 constexpr bool isCharacter(int value)
 {
     return value >= room && value <= plate;
-}
-
-float clamp01(float value)
-{
-    return std::clamp(value, 0.0f, 1.0f);
 }
 
 bool isUsableTempo(double tempo)

@@ -1,38 +1,50 @@
 #pragma once
 
-#include "../params/LearnSuggestions.h"
-#include "../params/ParameterIds.h"
+#include "../params/ParameterTable.h"
 #include "LearnRecord.h"
 
 namespace zq6
 {
-// A parameter that Learn sets and the proposal of the record that it takes.
+// A parameter that Learn, the Source and the Character choice set: the proposal of the record it
+// takes and the attribute of the baseline element that keeps the suggestion.
 struct LearnTarget
 {
-    const char* parameterId;
+    Param param;
+    const char* baselineKey;
     float (*proposal)(const LearnRecord&);
-    bool isChoice;
+
+    constexpr const char* parameterId() const { return idOf(param); }
+    constexpr bool isChoice() const { return spec(param).kind == ParameterKind::choice; }
 };
 
-inline constexpr int learnTargetCount = learnSuggestionCount;
+inline constexpr int learnTargetCount = 14;
 
-// In baseline order; `mix` is last and left alone in Send mode.
+// In the order the suggestions are made and written; `mix` is last and left alone in Send mode.
 inline constexpr LearnTarget learnTargets[learnTargetCount] = {
-    { pid::decay, [](const LearnRecord& r) { return r.pDecaySeconds; }, false },
-    { pid::decayBeats, [](const LearnRecord& r) { return r.pDecayBeats; }, false },
-    { pid::predelay, [](const LearnRecord& r) { return r.pPreDelayMs; }, false },
-    { pid::predelayNote, [](const LearnRecord& r) { return static_cast<float>(r.pPreDelayNote); }, true },
-    { pid::brightness, [](const LearnRecord& r) { return r.pBrightness; }, false },
-    { pid::lowcut, [](const LearnRecord& r) { return r.pLowCutHz; }, false },
-    { pid::erTrim, [](const LearnRecord& r) { return r.pErTrimDb; }, false },
-    { pid::cleanShaping, [](const LearnRecord& r) { return r.pCleanShaping; }, false },
-    { pid::shapeSibilance, [](const LearnRecord& r) { return r.pShapeSibilance; }, false },
-    { pid::shapeBreath, [](const LearnRecord& r) { return r.pShapeBreath; }, false },
-    { pid::shapeAttack, [](const LearnRecord& r) { return r.pShapeAttack; }, false },
-    { pid::cleanUnmask, [](const LearnRecord& r) { return r.pCleanUnmask; }, false },
-    { pid::size, [](const LearnRecord& r) { return r.pSize; }, false },
-    { pid::mix, [](const LearnRecord& r) { return r.pMix; }, false },
+    { Param::decay, "bDecay", [](const LearnRecord& r) { return r.pDecaySeconds; } },
+    { Param::decayBeats, "bDecayBeats", [](const LearnRecord& r) { return r.pDecayBeats; } },
+    { Param::predelay, "bPreDelay", [](const LearnRecord& r) { return r.pPreDelayMs; } },
+    { Param::predelayNote, "bPreDelayNote", [](const LearnRecord& r) { return static_cast<float>(r.pPreDelayNote); } },
+    { Param::brightness, "bBrightness", [](const LearnRecord& r) { return r.pBrightness; } },
+    { Param::lowcut, "bLowCut", [](const LearnRecord& r) { return r.pLowCutHz; } },
+    { Param::erTrim, "bErTrim", [](const LearnRecord& r) { return r.pErTrimDb; } },
+    { Param::cleanShaping, "bCleanShaping", [](const LearnRecord& r) { return r.pCleanShaping; } },
+    { Param::shapeSibilance, "bShapeSibilance", [](const LearnRecord& r) { return r.pShapeSibilance; } },
+    { Param::shapeBreath, "bShapeBreath", [](const LearnRecord& r) { return r.pShapeBreath; } },
+    { Param::shapeAttack, "bShapeAttack", [](const LearnRecord& r) { return r.pShapeAttack; } },
+    { Param::cleanUnmask, "bCleanUnmask", [](const LearnRecord& r) { return r.pCleanUnmask; } },
+    { Param::size, "bSize", [](const LearnRecord& r) { return r.pSize; } },
+    { Param::mix, "bMix", [](const LearnRecord& r) { return r.pMix; } },
 };
 
 inline constexpr int mixTargetIndex = learnTargetCount - 1;
+
+// The target's index in learnTargets, or -1 when Learn leaves the parameter alone.
+constexpr int learnTargetIndex(Param param)
+{
+    for (int i = 0; i < learnTargetCount; ++i)
+        if (learnTargets[i].param == param)
+            return i;
+    return -1;
+}
 } // namespace zq6

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "KnobFace.h"
 #include "WetEqBands.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace zq6
 {
@@ -54,6 +56,19 @@ struct ParameterSpec
     ParameterText text;
     const char* const* choices;
     int choiceCount;
+    // What the editor calls it (knob, tooltip, help popup, screen readers); its help entry's key is
+    // the id. Empty for parameters without a knob of their own.
+    const char* label = nullptr;
+    KnobFace knob {};
+
+    constexpr ParameterSpec onKnob(const char* shownLabel, KnobPanel panel, const char* layoutId,
+                                   KnobOptions options = {}) const
+    {
+        auto shown = *this;
+        shown.label = shownLabel;
+        shown.knob = { panel, layoutId, options };
+        return shown;
+    }
 };
 
 namespace paramspec
@@ -67,7 +82,7 @@ constexpr ParameterText levelWithFloor() { return { TextFamily::levelWithFloor, 
 constexpr ParameterSpec continuous(Param param, const char* id, const char* name, ParameterRange range,
                                    float defaultValue, ParameterText text)
 {
-    return { param, id, name, ParameterKind::continuous, range, defaultValue, text, nullptr, 0 };
+    return { param, id, name, ParameterKind::continuous, range, defaultValue, text, nullptr, 0, nullptr, {} };
 }
 
 template <std::size_t N>
@@ -75,12 +90,12 @@ constexpr ParameterSpec choice(Param param, const char* id, const char* name, co
                                int defaultIndex)
 {
     return { param, id, name, ParameterKind::choice, { 0.0f, static_cast<float>(N - 1), 1.0f },
-             static_cast<float>(defaultIndex), {}, texts, static_cast<int>(N) };
+             static_cast<float>(defaultIndex), {}, texts, static_cast<int>(N), nullptr, {} };
 }
 
 constexpr ParameterSpec toggle(Param param, const char* id, const char* name)
 {
-    return { param, id, name, ParameterKind::toggle, { 0.0f, 1.0f, 1.0f }, 0.0f, {}, nullptr, 0 };
+    return { param, id, name, ParameterKind::toggle, { 0.0f, 1.0f, 1.0f }, 0.0f, {}, nullptr, 0, nullptr, {} };
 }
 
 inline constexpr const char* decayUnits[] = { "Seconds", "Beats" };
@@ -118,41 +133,61 @@ constexpr ParameterSpec eqQ(Param param, const char* id, const char* name, int b
 constexpr ParameterRange zeroToOne { 0.0f, 1.0f };
 } // namespace paramspec
 
-// The one declaration of every parameter: identifier (version hint 1), display name, range and
-// curve, default, kind, unit and text family.
+// The one declaration of every parameter: identifier (version hint 1), host name, range and curve,
+// default, kind, unit and text family, and for those with a knob its label and place.
 inline constexpr ParameterSpec parameterTable[parameterCount] = {
-    paramspec::continuous(Param::size, "size", "Size", paramspec::zeroToOne, 0.5f, paramspec::percent()),
-    paramspec::continuous(Param::decay, "decay", "Decay", { 0.1f, 20.0f, 0.0f, 2.0f }, 2.0f, paramspec::number("s", 2)),
+    paramspec::continuous(Param::size, "size", "Size", paramspec::zeroToOne, 0.5f, paramspec::percent())
+        .onKnob("Size", KnobPanel::space, "knob.size"),
+    paramspec::continuous(Param::decay, "decay", "Decay", { 0.1f, 20.0f, 0.0f, 2.0f }, 2.0f, paramspec::number("s", 2))
+        .onKnob("Decay", KnobPanel::space, "knob.decay", withUnitToggle),
     paramspec::continuous(Param::decayBeats, "decay_beats", "Decay Beats", { 0.25f, 32.0f, 0.0f, 4.0f }, 4.0f,
-                          paramspec::number("beats", 2)),
+                          paramspec::number("beats", 2))
+        .onKnob("Decay", KnobPanel::space, "knob.decay", withUnitToggle),
     paramspec::choice(Param::decayUnit, "decay_unit", "Decay Unit", paramspec::decayUnits, 0),
     paramspec::continuous(Param::predelay, "predelay", "Pre-delay", { 0.0f, 500.0f, 0.0f, 60.0f }, 20.0f,
-                          paramspec::number("ms", 0)),
-    paramspec::choice(Param::predelayNote, "predelay_note", "Pre-delay Note", paramspec::notes, 4),
+                          paramspec::number("ms", 0))
+        .onKnob("Pre-delay", KnobPanel::space, "knob.preDelay", withUnitToggle),
+    paramspec::choice(Param::predelayNote, "predelay_note", "Pre-delay Note", paramspec::notes, 4)
+        .onKnob("Pre-delay", KnobPanel::space, "knob.preDelay", withUnitToggle),
     paramspec::choice(Param::predelayUnit, "predelay_unit", "Pre-delay Unit", paramspec::preDelayUnits, 0),
-    paramspec::continuous(Param::attack, "attack", "Attack", { 0.0f, 250.0f, 0.0f, 60.0f }, 0.0f, paramspec::number("ms", 0)),
-    paramspec::continuous(Param::brightness, "brightness", "Brightness", paramspec::zeroToOne, 0.5f, paramspec::percent()),
+    paramspec::continuous(Param::attack, "attack", "Attack", { 0.0f, 250.0f, 0.0f, 60.0f }, 0.0f, paramspec::number("ms", 0))
+        .onKnob("Attack", KnobPanel::space, "knob.attack"),
+    paramspec::continuous(Param::brightness, "brightness", "Brightness", paramspec::zeroToOne, 0.5f, paramspec::percent())
+        .onKnob("Brightness", KnobPanel::space, "knob.brightness"),
     paramspec::continuous(Param::lowcut, "lowcut", "Low Cut", { 20.0f, 1000.0f, 0.0f, 150.0f }, 100.0f,
-                          paramspec::bandFrequency()),
-    paramspec::continuous(Param::width, "width", "Width", { 0.0f, 2.0f }, 1.0f, paramspec::percent()),
-    paramspec::continuous(Param::cleanUnmask, "clean_unmask", "Clean Unmask", paramspec::zeroToOne, 0.0f, paramspec::percent()),
-    paramspec::continuous(Param::cleanShaping, "clean_shaping", "Clean Shaping", paramspec::zeroToOne, 0.0f, paramspec::percent()),
+                          paramspec::bandFrequency())
+        .onKnob("Low cut", KnobPanel::space, "knob.lowCut"),
+    paramspec::continuous(Param::width, "width", "Width", { 0.0f, 2.0f }, 1.0f, paramspec::percent())
+        .onKnob("Width", KnobPanel::space, "knob.width"),
+    paramspec::continuous(Param::cleanUnmask, "clean_unmask", "Clean Unmask", paramspec::zeroToOne, 0.0f, paramspec::percent())
+        .onKnob("Unmask Amount", KnobPanel::clean, "knob.unmask"),
+    paramspec::continuous(Param::cleanShaping, "clean_shaping", "Clean Shaping", paramspec::zeroToOne, 0.0f, paramspec::percent())
+        .onKnob("Shaping Amount", KnobPanel::clean, "knob.shaping"),
     paramspec::toggle(Param::deltaUnmask, "delta_unmask", "Delta Unmask"),
     paramspec::toggle(Param::deltaShaping, "delta_shaping", "Delta Shaping"),
-    paramspec::continuous(Param::mix, "mix", "Mix", paramspec::zeroToOne, 0.3f, paramspec::percent()),
-    paramspec::continuous(Param::output, "output", "Output", { -24.0f, 12.0f, 0.01f }, 0.0f, paramspec::number("dB", 1)),
+    paramspec::continuous(Param::mix, "mix", "Mix", paramspec::zeroToOne, 0.3f, paramspec::percent())
+        .onKnob("Mix", KnobPanel::outlet, "knob.mix"),
+    paramspec::continuous(Param::output, "output", "Output", { -24.0f, 12.0f, 0.01f }, 0.0f, paramspec::number("dB", 1))
+        .onKnob("Output", KnobPanel::outlet, "knob.output", litFromZero),
     paramspec::toggle(Param::bypass, "bypass", "Bypass"),
     paramspec::continuous(Param::decayMultLow, "decay_mult_low", "Decay Low Multiplier", { 0.25f, 4.0f, 0.0f, 1.0f }, 1.0f,
-                          paramspec::number("x", 2)),
+                          paramspec::number("x", 2))
+        .onKnob("Low decay", KnobPanel::space, "knob.lowDecay", litFromUnity),
     paramspec::continuous(Param::erTrim, "er_trim", "ER Level", { -48.0f, 12.0f, 0.1f, 0.0f }, 0.0f,
-                          paramspec::levelWithFloor()),
-    paramspec::continuous(Param::motion, "motion", "Motion", paramspec::zeroToOne, 0.3f, paramspec::percent()),
-    paramspec::continuous(Param::diffusion, "diffusion", "Diffusion", paramspec::zeroToOne, 0.7f, paramspec::percent()),
+                          paramspec::levelWithFloor())
+        .onKnob("ER level", KnobPanel::clean, "knob.erLevel", litFromZero),
+    paramspec::continuous(Param::motion, "motion", "Motion", paramspec::zeroToOne, 0.3f, paramspec::percent())
+        .onKnob("Motion", KnobPanel::space, "knob.motion"),
+    paramspec::continuous(Param::diffusion, "diffusion", "Diffusion", paramspec::zeroToOne, 0.7f, paramspec::percent())
+        .onKnob("Diffusion", KnobPanel::clean, "knob.diffusion"),
     paramspec::choice(Param::unmaskSpeed, "unmask_speed", "Unmask Speed", paramspec::unmaskSpeeds, 1),
     paramspec::continuous(Param::shapeSibilance, "shape_sibilance", "Shape Sibilance", paramspec::zeroToOne, 1.0f,
-                          paramspec::percent()),
-    paramspec::continuous(Param::shapeBreath, "shape_breath", "Shape Breath", paramspec::zeroToOne, 1.0f, paramspec::percent()),
-    paramspec::continuous(Param::shapeAttack, "shape_attack", "Shape Transient", paramspec::zeroToOne, 1.0f, paramspec::percent()),
+                          paramspec::percent())
+        .onKnob("Sibilance", KnobPanel::clean, "knob.sibilance"),
+    paramspec::continuous(Param::shapeBreath, "shape_breath", "Shape Breath", paramspec::zeroToOne, 1.0f, paramspec::percent())
+        .onKnob("Breath", KnobPanel::clean, "knob.breath"),
+    paramspec::continuous(Param::shapeAttack, "shape_attack", "Shape Transient", paramspec::zeroToOne, 1.0f, paramspec::percent())
+        .onKnob("Transient", KnobPanel::clean, "knob.transient"),
     paramspec::eqType(Param::eq1Type, "eq1_type", "EQ1 Type", 0),
     paramspec::eqFreq(Param::eq1Freq, "eq1_freq", "EQ1 Freq", 0),
     paramspec::eqGain(Param::eq1Gain, "eq1_gain", "EQ1 Gain"),
@@ -188,6 +223,15 @@ constexpr float defaultOf(Param param)
     return spec(param).defaultValue;
 }
 
+// The row with this identifier, or nullptr.
+constexpr const ParameterSpec* findSpec(std::string_view id)
+{
+    for (const auto& row : parameterTable)
+        if (id == row.id)
+            return &row;
+    return nullptr;
+}
+
 // The value limited to the parameter's range, as the engine reads it.
 constexpr float clampToRange(Param param, float value)
 {
@@ -214,6 +258,15 @@ constexpr bool rowsInEnumOrder()
             return false;
     return true;
 }
+
+constexpr bool everyKnobLabelledAndPlaced()
+{
+    for (const auto& row : parameterTable)
+        if ((row.knob.panel != KnobPanel::none) != (row.label != nullptr && row.knob.layoutId != nullptr))
+            return false;
+    return true;
+}
 } // namespace paramspec
 static_assert(paramspec::rowsInEnumOrder(), "each row sits at the index of its Param");
+static_assert(paramspec::everyKnobLabelledAndPlaced(), "a knob has a label and a layout id, and only a knob");
 } // namespace zq6

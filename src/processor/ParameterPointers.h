@@ -21,9 +21,6 @@ public:
     BlockParams snapshot(double hostTempo, bool sendMode, bool learnListening, int character) const;
 
 private:
-    float load(Param param) const noexcept;
-    bool isOn(Param param) const noexcept;
-
     std::array<const std::atomic<float>*, parameterCount> raw {};
 };
 } // namespace zq6

@@ -8,9 +8,9 @@
 #include "../state/SlotExtra.h"
 #include "../state/StateTree.h"
 #include "../learn/SourcePresets.h"
+#include "EditorFactory.h"
 #include "LearnSnapshotAction.h"
-#include "../ui/shell/ZQ6Editor.h"
-#include "../params/ParameterIds.h"
+#include "../params/ParameterTable.h"
 #include "ParameterLayout.h"
 
 namespace zq6
@@ -41,7 +41,7 @@ ZQ6AudioProcessor::ZQ6AudioProcessor()
       learnSettings(state, slots, processorLock, mode),
       parameters(state)
 {
-    bypassParameter = dynamic_cast<juce::AudioParameterBool*>(state.getParameter(pid::bypass));
+    bypassParameter = dynamic_cast<juce::AudioParameterBool*>(state.getParameter(idOf(Param::bypass)));
     jassert(bypassParameter != nullptr);
     installSlotCallbacks();
     state.state.addListener(this);
@@ -428,7 +428,7 @@ void ZQ6AudioProcessor::valueTreeRedirected(juce::ValueTree&)
 
 juce::AudioProcessorEditor* ZQ6AudioProcessor::createEditor()
 {
-    return new ZQ6Editor(*this);
+    return createEditorFor(*this);
 }
 
 // Hosts save from any thread. Every message-thread writer of the tree and the slots holds the

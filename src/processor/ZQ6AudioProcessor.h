@@ -6,7 +6,7 @@
 #include "../../plugin-common/web/LivenessToken.h"
 #include "../learn/LearnControl.h"
 #include "../learn/LearnCycle.h"
-#include "../learn/LearnSettings.h"
+#include "LearnSettings.h"
 #include "../learn/LearnSnapshot.h"
 #include "../learn/SourceSelection.h"
 #include "../state/SlotBank.h"

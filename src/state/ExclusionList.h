@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../params/ParameterIds.h"
+#include "../params/ParameterTable.h"
 
 #include <juce_core/juce_core.h>
 
@@ -9,6 +9,6 @@ namespace zq6
 // Parameters that the settings history and the slots never touch.
 inline juce::StringArray exclusionList()
 {
-    return { pid::bypass };
+    return { idOf(Param::bypass) };
 }
 } // namespace zq6

@@ -45,11 +45,11 @@ juce::String selectionText(SourceSelection sel)
     return integerText(sel.group) + " " + integerText(sel.entry) + " " + integerText(sel.character);
 }
 
-std::optional<float> readTargetValue(const juce::ValueTree& element, const BaselineTarget& target,
+std::optional<float> readTargetValue(const juce::ValueTree& element, const LearnTarget& target,
                                      const juce::AudioProcessorValueTreeState& parameters)
 {
-    const auto* parameter = parameters.getParameter(target.parameterId);
-    const auto* text = element.getPropertyPointer(target.attribute);
+    const auto* parameter = parameters.getParameter(target.parameterId());
+    const auto* text = element.getPropertyPointer(target.baselineKey);
     if (parameter == nullptr || text == nullptr)
         return std::nullopt;
     const auto value = numbertext::readStrictFloat(text->toString());
@@ -70,9 +70,9 @@ void writeBaseline(juce::ValueTree& tree, const LearnBaseline& baseline, juce::U
     }
     element.setProperty(baselineids::version, baselineids::currentVersion, undoManager);
     element.setProperty(baselineids::effective, numbertext::integerText(baseline.eff), undoManager);
-    for (int i = 0; i < baselineTargetCount; ++i)
+    for (int i = 0; i < learnTargetCount; ++i)
     {
-        const juce::Identifier attribute { baselineTargets[i].attribute };
+        const juce::Identifier attribute { learnTargets[i].baselineKey };
         if (const auto& value = baseline.values[static_cast<size_t>(i)])
             element.setProperty(attribute, numbertext::shortestFloatText(*value), undoManager);
         else
@@ -95,8 +95,8 @@ LearnBaseline readBaseline(const juce::ValueTree& tree, const juce::AudioProcess
     baseline.valid = true;
     baseline.sel = *sel;
     baseline.eff = *eff;
-    for (int i = 0; i < baselineTargetCount; ++i)
-        baseline.values[static_cast<size_t>(i)] = readTargetValue(element, baselineTargets[i], parameters);
+    for (int i = 0; i < learnTargetCount; ++i)
+        baseline.values[static_cast<size_t>(i)] = readTargetValue(element, learnTargets[i], parameters);
     return baseline;
 }
 
@@ -106,8 +106,8 @@ void dropForeignBaselineContent(juce::ValueTree element)
     const auto isKnown = [](const juce::Identifier& name)
     {
         return name == baselineids::version || name == baselineids::effective || name == baselineids::selection
-            || std::any_of(std::begin(baselineTargets), std::end(baselineTargets),
-                           [&](const BaselineTarget& target) { return name.toString() == target.attribute; });
+            || std::any_of(std::begin(learnTargets), std::end(learnTargets),
+                           [&](const LearnTarget& target) { return name.toString() == target.baselineKey; });
     };
     for (int i = element.getNumProperties(); --i >= 0;)
         if (const auto name = element.getPropertyName(i); !isKnown(name))
@@ -120,8 +120,8 @@ LearnBaseline baselineFromParameters(const juce::AudioProcessorValueTreeState& p
     baseline.valid = true;
     baseline.sel = sel;
     baseline.eff = eff;
-    for (int i = 0; i < baselineTargetCount; ++i)
-        if (const auto* parameter = parameters.getParameter(baselineTargets[i].parameterId))
+    for (int i = 0; i < learnTargetCount; ++i)
+        if (const auto* parameter = parameters.getParameter(learnTargets[i].parameterId()))
             baseline.values[static_cast<size_t>(i)] = quil::valueInUnits(*parameter);
     return baseline;
 }

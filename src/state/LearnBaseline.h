@@ -1,7 +1,7 @@
 #pragma once
 
+#include "../learn/LearnTargets.h"
 #include "../learn/SourceSelection.h"
-#include "../params/LearnSuggestions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -10,11 +10,6 @@
 
 namespace zq6
 {
-// A baseline attribute and the parameter it suggests a value for, in the order they are written.
-using BaselineTarget = LearnSuggestion;
-inline constexpr int baselineTargetCount = learnSuggestionCount;
-inline constexpr const auto& baselineTargets = learnSuggestions;
-
 // What the last Learn, Source or Character choice suggested, with the selection it was made for and
 // the effective Character (0 Room, 1 Hall, 2 Chamber, 3 Plate). Values are in parameter units.
 struct LearnBaseline
@@ -22,7 +17,7 @@ struct LearnBaseline
     bool valid = false;
     SourceSelection sel;
     int eff = 0;
-    std::array<std::optional<float>, baselineTargetCount> values;
+    std::array<std::optional<float>, learnTargetCount> values; // in the order of learnTargets
 };
 
 namespace baselineids

@@ -1,5 +1,5 @@
 #include "learn/LearnDerivation.h"
-#include "params/ParameterIds.h"
+#include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 
 #include <cstdio>
@@ -18,20 +18,20 @@ void set(ZQ6AudioProcessor& processor, const char* id, float value)
 
 void edit(ZQ6AudioProcessor& p)
 {
-    set(p, pid::decayUnit, 1.0f);
-    set(p, pid::decayBeats, 8.0f);
-    set(p, pid::predelayUnit, 1.0f);
-    set(p, pid::mix, 0.42f);
-    set(p, pid::eqGain[1], -4.5f);
-    set(p, pid::eqType[3], 2.0f);
-    set(p, pid::eqLp, 20000.0f);
+    set(p, idOf(Param::decayUnit), 1.0f);
+    set(p, idOf(Param::decayBeats), 8.0f);
+    set(p, idOf(Param::predelayUnit), 1.0f);
+    set(p, idOf(Param::mix), 0.42f);
+    set(p, idOf(eqGainParam(1)), -4.5f);
+    set(p, idOf(eqTypeParam(3)), 2.0f);
+    set(p, idOf(Param::eqLp), 20000.0f);
 }
 
 void fillBothSlots(ZQ6AudioProcessor& p)
 {
-    set(p, pid::size, 0.8f);
+    set(p, idOf(Param::size), 0.8f);
     p.switchSlot(1);
-    set(p, pid::decay, 3.0f);
+    set(p, idOf(Param::decay), 3.0f);
     p.chooseSource(2, 1);
     p.switchSlot(0);
 }
@@ -53,7 +53,7 @@ void learnInSendMode(ZQ6AudioProcessor& p)
     snapshot.mode = ZQ6AudioProcessor::send;
     snapshot.status = static_cast<int>(LearnStatus::learned);
     p.applyLearnSnapshot(snapshot);
-    set(p, pid::bypass, 1.0f);
+    set(p, idOf(Param::bypass), 1.0f);
 }
 
 struct Seed

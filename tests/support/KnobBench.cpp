@@ -62,7 +62,7 @@ KnobBench::~KnobBench()
     window.setLookAndFeel(nullptr);
 }
 
-ui::GlassKnob& KnobBench::add(const juce::String& parameterId, const juce::String& layoutId, ui::KnobOptions options)
+ui::GlassKnob& KnobBench::add(const juce::String& parameterId, const juce::String& layoutId, KnobOptions options)
 {
     auto& knob = *knobs.emplace_back(std::make_unique<ui::GlassKnob>(context, processor.getValueTreeState(),
                                                                      parameterId, layoutId, parameterId, options));

@@ -25,7 +25,7 @@ public:
     explicit KnobBench(float scale = 1.0f);
     ~KnobBench();
 
-    ui::GlassKnob& add(const juce::String& parameterId, const juce::String& layoutId, ui::KnobOptions options = {});
+    ui::GlassKnob& add(const juce::String& parameterId, const juce::String& layoutId, KnobOptions options = {});
 
     // Sets a parameter in its own units, as the host would.
     void set(const juce::String& parameterId, float value);

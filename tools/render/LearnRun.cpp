@@ -39,8 +39,8 @@ juce::String settingsReport(ZQ6AudioProcessor& processor)
     juce::String text("settings:\n");
     for (const auto& target : learnTargets)
     {
-        auto* parameter = processor.getValueTreeState().getParameter(target.parameterId);
-        text << "  " << juce::String(target.parameterId).paddedRight(' ', 16) << parameter->getCurrentValueAsText()
+        auto* parameter = processor.getValueTreeState().getParameter(target.parameterId());
+        text << "  " << juce::String(target.parameterId()).paddedRight(' ', 16) << parameter->getCurrentValueAsText()
              << (parameter->getLabel().isNotEmpty() ? " " + parameter->getLabel() : juce::String()) << "\n";
     }
     return text;

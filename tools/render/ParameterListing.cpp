@@ -1,6 +1,6 @@
 #include "ParameterListing.h"
 
-#include "ui/help/HelpTable.h"
+#include "params/ParameterTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,8 +70,8 @@ int distanceTo(const juce::RangedAudioParameter& parameter, const juce::String& 
 {
     const auto id = parameter.getParameterID();
     auto best = juce::jmin(editDistance(typed, id), editDistance(typed, idForm(parameter.getName(64))));
-    if (const auto* entry = ui::help(id))
-        best = juce::jmin(best, editDistance(typed, idForm(entry->title)));
+    if (const auto* row = findSpec(id.toRawUTF8()); row != nullptr && row->label != nullptr)
+        best = juce::jmin(best, editDistance(typed, idForm(row->label)));
     return best;
 }
 

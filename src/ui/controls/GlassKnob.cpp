@@ -30,9 +30,8 @@ juce::RangedAudioParameter& boundParameter(juce::AudioProcessorValueTreeState& p
 
 int suggestionIndexOf(const juce::String& id)
 {
-    const auto& ids = GlassKnob::suggestionIds;
-    const auto found = std::find_if(ids.begin(), ids.end(), [&id](const char* s) { return id == s; });
-    return found != ids.end() ? static_cast<int>(found - ids.begin()) : -1;
+    const auto* row = findSpec(id.toRawUTF8());
+    return row != nullptr ? learnTargetIndex(row->param) : -1;
 }
 
 // The number an end of the range shows as: "-inf", "+inf" and "Off" stand beyond any typed value.

@@ -2,14 +2,14 @@
 
 #include "KnobDrag.h"
 #include "KnobMarks.h"
-#include "KnobOptions.h"
+#include "../../params/KnobFace.h"
 #include "KnobReadout.h"
 #include "KnobTitleHit.h"
 #include "KnobWindowHit.h"
 #include "../shell/UiContext.h"
 
 #include "../../../plugin-common/DoubleClickValueEntry.h"
-#include "../../params/LearnSuggestions.h"
+#include "../../learn/LearnTargets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,8 +25,6 @@ namespace zq6::ui
 class GlassKnob : public juce::Slider
 {
 public:
-    // The parameters whose knobs can show a suggestion, in the order of the Learn suggestions.
-    static constexpr const auto& suggestionIds = learnSuggestionIds;
     static constexpr float disabledOpacity = 0.45f;
     static constexpr float baseDragDistance = 160.0f;
     static constexpr float deadZone = 3.0f;

@@ -2,7 +2,7 @@
 
 #include "../help/HelpTable.h"
 #include "../shell/Palette.h"
-#include "../../params/ParameterIds.h"
+#include "../../params/ParameterTable.h"
 
 namespace zq6::ui
 {
@@ -22,14 +22,7 @@ constexpr OutlineStroke outlineStrokes[] = { { 3.0f, 4.0f, 41 }, { 1.0f, 2.0f, 2
 CleanPanel::CleanPanel(const UiContext& uiContext, juce::AudioProcessorValueTreeState& state)
     : PanelBase(uiContext, "clean"),
       parameters(state),
-      knobs(uiContext, state, *this,
-            { { pid::cleanUnmask, "knob.unmask", "Amount" },
-              { pid::cleanShaping, "knob.shaping", "Amount" },
-              { pid::shapeSibilance, "knob.sibilance", "Sibilance" },
-              { pid::shapeBreath, "knob.breath", "Breath" },
-              { pid::shapeAttack, "knob.transient", "Transient" },
-              { pid::erTrim, "knob.erLevel", "ER level", litFromZero },
-              { pid::diffusion, "knob.diffusion", "Diffusion" } }),
+      knobs(uiContext, state, *this, KnobPanel::clean),
       speed(uiContext, { "Fast", "Med", "Slow" }, 1, ChoiceGroup::readableTypeSize),
       bands(uiContext),
       deltaUnmask(uiContext, GlassButton::Style::delta, "Delta", true),
@@ -38,15 +31,15 @@ CleanPanel::CleanPanel(const UiContext& uiContext, juce::AudioProcessorValueTree
     speed.useItemRects("clean.speed", { "clean.speed.fast", "clean.speed.med", "clean.speed.slow" });
     if (uiContext.layout != nullptr)
         speed.setSelectionMark(ChoiceGroup::markFromLayout(*uiContext.layout, "clean.speed.mark", "clean.speed.med"));
-    speed.attach(*state.getParameter(pid::unmaskSpeed));
+    speed.attach(*state.getParameter(idOf(Param::unmaskSpeed)));
     speed.setHelp("ui.unmaskSpeed", {});
     addAndMakeVisible(speed);
 
     bands.setInterceptsMouseClicks(false, false);
     addAndMakeVisible(bands);
 
-    setUpDelta(deltaUnmask, pid::deltaUnmask, pid::deltaShaping, "ui.deltaUnmask");
-    setUpDelta(deltaShaping, pid::deltaShaping, pid::deltaUnmask, "ui.deltaShaping");
+    setUpDelta(deltaUnmask, idOf(Param::deltaUnmask), idOf(Param::deltaShaping), "ui.deltaUnmask");
+    setUpDelta(deltaShaping, idOf(Param::deltaShaping), idOf(Param::deltaUnmask), "ui.deltaShaping");
 }
 
 CleanPanel::~CleanPanel()

@@ -11,8 +11,7 @@ constexpr float fixedSendMix = 1.0f;
 
 OutletPanel::OutletPanel(const UiContext& uiContext, juce::AudioProcessorValueTreeState& parameters)
     : PanelBase(uiContext, "outlet"),
-      knobs(uiContext, parameters, *this,
-            { { "mix", "knob.mix", "Mix" }, { "output", "knob.output", "Output", litFromZero } }),
+      knobs(uiContext, parameters, *this, KnobPanel::outlet),
       meters(uiContext)
 {
     applyHelp(meters, "ui.meters");

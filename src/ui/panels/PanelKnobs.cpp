@@ -5,14 +5,16 @@
 namespace zq6::ui
 {
 PanelKnobs::PanelKnobs(const UiContext& context, juce::AudioProcessorValueTreeState& parameters,
-                       juce::Component& panel, std::initializer_list<KnobSpec> specs)
+                       juce::Component& panel, KnobPanel which)
 {
-    for (const auto& spec : specs)
+    for (const auto& row : parameterTable)
     {
-        auto knob = std::make_unique<GlassKnob>(context, parameters, spec.parameterId, spec.layoutId, spec.title,
-                                                spec.options);
-        knob->setTooltip(tooltipText(spec.parameterId));
-        knob->setComponentID(spec.parameterId);
+        if (row.knob.panel != which)
+            continue;
+        auto knob = std::make_unique<GlassKnob>(context, parameters, row.id, row.knob.layoutId, row.label,
+                                                row.knob.options);
+        knob->setTooltip(tooltipText(row.id));
+        knob->setComponentID(row.id);
         knob->addTo(panel);
         knobs.push_back(std::move(knob));
     }

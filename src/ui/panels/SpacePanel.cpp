@@ -1,6 +1,6 @@
 #include "SpacePanel.h"
 
-#include "../../params/ParameterIds.h"
+#include "../../params/ParameterTable.h"
 
 namespace zq6::ui
 {
@@ -8,32 +8,19 @@ namespace
 {
 constexpr const char* decayUnitId = "knob.decay.unit";
 constexpr const char* preDelayUnitId = "knob.preDelay.unit";
-// The Low decay knob reads "1.00x" and lights from x1.
-constexpr KnobOptions lowDecayOptions { true, true, 1.0f, false };
 } // namespace
 
 SpacePanel::SpacePanel(const UiContext& uiContext, juce::AudioProcessorValueTreeState& state)
     : PanelBase(uiContext, "space"),
       parameters(state),
-      knobs(uiContext, state, *this,
-            { { pid::size, "knob.size", "Size" },
-              { pid::decay, "knob.decay", "Decay", withUnitToggle },
-              { pid::decayBeats, "knob.decay", "Decay", withUnitToggle },
-              { pid::predelay, "knob.preDelay", "Pre-delay", withUnitToggle },
-              { pid::predelayNote, "knob.preDelay", "Pre-delay", withUnitToggle },
-              { pid::attack, "knob.attack", "Attack" },
-              { pid::brightness, "knob.brightness", "Brightness" },
-              { pid::lowcut, "knob.lowCut", "Low cut" },
-              { pid::decayMultLow, "knob.lowDecay", "Low decay", lowDecayOptions },
-              { pid::width, "knob.width", "Width" },
-              { pid::motion, "knob.motion", "Motion" } }),
+      knobs(uiContext, state, *this, KnobPanel::space),
       decayUnit(uiContext, { "s", "beat" }, 2, ChoiceGroup::readableTypeSize),
       preDelayUnit(uiContext, { "ms", "note" }, 2, ChoiceGroup::readableTypeSize)
 {
     decayUnit.useSegments(decayUnitId);
     preDelayUnit.useSegments(preDelayUnitId);
-    setUpToggle(decayUnit, pid::decayUnit, "ui.unitDecay");
-    setUpToggle(preDelayUnit, pid::predelayUnit, "ui.unitPreDelay");
+    setUpToggle(decayUnit, idOf(Param::decayUnit), "ui.unitDecay");
+    setUpToggle(preDelayUnit, idOf(Param::predelayUnit), "ui.unitPreDelay");
     updateUnits();
 }
 
@@ -50,10 +37,10 @@ void SpacePanel::updateUnits()
     // The toggles follow their parameters before the parameter state's raw values do.
     const auto beats = decayUnit.getSelected() == 1;
     const auto note = preDelayUnit.getSelected() == 1;
-    knob(pid::decay).setVisible(!beats);
-    knob(pid::decayBeats).setVisible(beats);
-    knob(pid::predelay).setVisible(!note);
-    knob(pid::predelayNote).setVisible(note);
+    knob(idOf(Param::decay)).setVisible(!beats);
+    knob(idOf(Param::decayBeats)).setVisible(beats);
+    knob(idOf(Param::predelay)).setVisible(!note);
+    knob(idOf(Param::predelayNote)).setVisible(note);
 }
 
 void SpacePanel::resized()

@@ -1,6 +1,6 @@
 #include "ZQ6Editor.h"
 
-#include "../../params/ParameterIds.h"
+#include "../../params/ParameterTable.h"
 #include "../../processor/ProductInfo.h"
 #include "../../processor/ZQ6AudioProcessor.h"
 #include "BakedImageData.h"
@@ -236,7 +236,7 @@ bool ZQ6Editor::switchedOn(const char* parameterId) const
 
 void ZQ6Editor::refreshBypass()
 {
-    const auto bypassed = switchedOn(pid::bypass);
+    const auto bypassed = switchedOn(idOf(Param::bypass));
     if (bypassed == bypassShown)
         return;
     bypassShown = bypassed;
@@ -246,6 +246,6 @@ void ZQ6Editor::refreshBypass()
 
 void ZQ6Editor::refreshDelta()
 {
-    cleanPanel.setDeltaActive(switchedOn(pid::deltaUnmask) || switchedOn(pid::deltaShaping));
+    cleanPanel.setDeltaActive(switchedOn(idOf(Param::deltaUnmask)) || switchedOn(idOf(Param::deltaShaping)));
 }
 } // namespace zq6

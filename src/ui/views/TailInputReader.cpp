@@ -3,21 +3,21 @@
 #include "../../engine/CharacterVoicing.h"
 #include "../../engine/ErLevel.h"
 #include "../../params/EffectiveTimes.h"
-#include "../../params/ParameterIds.h"
+#include "../../params/ParameterTable.h"
 #include "../../processor/ZQ6AudioProcessor.h"
 
 namespace zq6::ui
 {
 TailInputReader::TailInputReader(ZQ6AudioProcessor& p)
     : processor(p),
-      size(p.getValueTreeState().getRawParameterValue(pid::size)),
-      decay(p.getValueTreeState().getRawParameterValue(pid::decay)),
-      decayBeats(p.getValueTreeState().getRawParameterValue(pid::decayBeats)),
-      decayUnit(p.getValueTreeState().getRawParameterValue(pid::decayUnit)),
-      width(p.getValueTreeState().getRawParameterValue(pid::width)),
-      erTrim(p.getValueTreeState().getRawParameterValue(pid::erTrim)),
-      brightness(p.getValueTreeState().getRawParameterValue(pid::brightness)),
-      lowcut(p.getValueTreeState().getRawParameterValue(pid::lowcut))
+      size(p.getValueTreeState().getRawParameterValue(idOf(Param::size))),
+      decay(p.getValueTreeState().getRawParameterValue(idOf(Param::decay))),
+      decayBeats(p.getValueTreeState().getRawParameterValue(idOf(Param::decayBeats))),
+      decayUnit(p.getValueTreeState().getRawParameterValue(idOf(Param::decayUnit))),
+      width(p.getValueTreeState().getRawParameterValue(idOf(Param::width))),
+      erTrim(p.getValueTreeState().getRawParameterValue(idOf(Param::erTrim))),
+      brightness(p.getValueTreeState().getRawParameterValue(idOf(Param::brightness))),
+      lowcut(p.getValueTreeState().getRawParameterValue(idOf(Param::lowcut)))
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../engine/BiquadDesign.h"
+#include "../../dsp/BiquadDesign.h"
 #include "../../engine/SvfDesign.h"
 #include "../../params/WetEqBands.h"
 

@@ -6,7 +6,7 @@
 #include "../help/TipPopup.h"
 
 #include "../../engine/ReverbEngine.h"
-#include "../../params/ParameterIds.h"
+#include "../../params/ParameterTable.h"
 
 namespace zq6::ui
 {
@@ -108,13 +108,13 @@ void WetEqView::attachParameters()
     for (int b = 0; b < WetEqSettings::bandCount; ++b)
     {
         auto& band = bands[static_cast<size_t>(b)];
-        attach(band.type, pid::eqType[b]);
-        attach(band.frequency, pid::eqFreq[b]);
-        attach(band.gain, pid::eqGain[b]);
-        attach(band.q, pid::eqQ[b]);
+        attach(band.type, idOf(eqTypeParam(b)));
+        attach(band.frequency, idOf(eqFreqParam(b)));
+        attach(band.gain, idOf(eqGainParam(b)));
+        attach(band.q, idOf(eqQParam(b)));
     }
-    attach(lowPass, pid::eqLp);
-    attach(lowCut, pid::lowcut);
+    attach(lowPass, idOf(Param::eqLp));
+    attach(lowCut, idOf(Param::lowcut));
 }
 
 WetEqView::~WetEqView()
@@ -146,14 +146,14 @@ juce::ParameterAttachment& WetEqView::frequencyAttachment(int point) const
 
 juce::RangedAudioParameter& WetEqView::frequencyParameter(int point) const
 {
-    return parameter(point == lowPassPoint ? pid::eqLp : pid::eqFreq[point - 1]);
+    return parameter(point == lowPassPoint ? idOf(Param::eqLp) : idOf(eqFreqParam(point - 1)));
 }
 
 juce::RangedAudioParameter& WetEqView::fieldParameter(Field field) const
 {
     if (field == frequencyField || !isBand(selected))
         return frequencyParameter(selected);
-    return parameter(field == gainField ? pid::eqGain[selected - 1] : pid::eqQ[selected - 1]);
+    return parameter(field == gainField ? idOf(eqGainParam(selected - 1)) : idOf(eqQParam(selected - 1)));
 }
 
 juce::ParameterAttachment& WetEqView::fieldAttachment(Field field) const
@@ -207,13 +207,13 @@ void WetEqView::readParameters()
     };
     for (int b = 0; b < WetEqSettings::bandCount; ++b)
     {
-        settings.type[b] = valueOf(pid::eqType[b]);
-        settings.frequency[b] = valueOf(pid::eqFreq[b]);
-        settings.gain[b] = valueOf(pid::eqGain[b]);
-        settings.q[b] = valueOf(pid::eqQ[b]);
+        settings.type[b] = valueOf(idOf(eqTypeParam(b)));
+        settings.frequency[b] = valueOf(idOf(eqFreqParam(b)));
+        settings.gain[b] = valueOf(idOf(eqGainParam(b)));
+        settings.q[b] = valueOf(idOf(eqQParam(b)));
     }
-    settings.lowPassHz = valueOf(pid::eqLp);
-    settings.lowCutHz = valueOf(pid::lowcut);
+    settings.lowPassHz = valueOf(idOf(Param::eqLp));
+    settings.lowCutHz = valueOf(idOf(Param::lowcut));
 }
 
 void WetEqView::buildCurve()
@@ -663,8 +663,8 @@ juce::String WetEqView::NodeAccess::Value::getCurrentValueAsString() const
     const auto band = point - 1;
     const auto& parameters = view.parameters;
     return view.shapeName(point) + ", " + frequency + " Hz, "
-           + parameters.getParameter(pid::eqGain[band])->getCurrentValueAsText() + " dB, Q "
-           + parameters.getParameter(pid::eqQ[band])->getCurrentValueAsText();
+           + parameters.getParameter(idOf(eqGainParam(band)))->getCurrentValueAsText() + " dB, Q "
+           + parameters.getParameter(idOf(eqQParam(band)))->getCurrentValueAsText();
 }
 
 void WetEqView::NodeAccess::Value::setValue(double newValue)

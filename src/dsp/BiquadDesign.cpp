@@ -14,6 +14,21 @@ BiquadDesign normalised(double b0, double b1, double b2, double a0, double a1, d
 }
 } // namespace
 
+BiquadDesign designLowPass(double frequencyHz, double q, double rate) noexcept
+{
+    const auto w0 = 2.0 * M_PI * frequencyHz / rate;
+    const auto cosW = std::cos(w0);
+    const auto alpha = std::sin(w0) / (2.0 * q);
+    return normalised((1.0 - cosW) / 2.0, 1.0 - cosW, (1.0 - cosW) / 2.0, 1.0 + alpha, -2.0 * cosW, 1.0 - alpha);
+}
+
+BiquadDesign designBandPass(double frequencyHz, double q, double rate) noexcept
+{
+    const auto w0 = 2.0 * M_PI * frequencyHz / rate;
+    const auto alpha = std::sin(w0) / (2.0 * q);
+    return normalised(alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * std::cos(w0), 1.0 - alpha);
+}
+
 BiquadDesign designHighPass(double frequencyHz, double q, double rate) noexcept
 {
     const auto w0 = 2.0 * M_PI * std::clamp(frequencyHz, 5.0, 0.45 * rate) / rate;

@@ -2,9 +2,9 @@
 
 #include "../../plugin-common/SpinLock.h"
 #include "../engine/CharacterVoicing.h"
-#include "LearnDerivation.h"
-#include "LearnSnapshot.h"
-#include "SourceSelection.h"
+#include "../learn/LearnDerivation.h"
+#include "../learn/LearnSnapshot.h"
+#include "../learn/SourceSelection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,9 +1,9 @@
 #include "LearnSettings.h"
 
 #include "../../plugin-common/ParameterTree.h"
+#include "../learn/LearnTargets.h"
 #include "../state/LearnBaseline.h"
 #include "../state/SlotBank.h"
-#include "LearnTargets.h"
 
 #include <cmath>
 
@@ -14,14 +14,6 @@ namespace
 // Differences this small are rounding, not a user's edit.
 constexpr double editTolerance = 2.0e-6;
 
-constexpr bool targetsFollowTheBaselineOrder()
-{
-    for (int i = 0; i < learnTargetCount; ++i)
-        if (learnTargets[i].parameterId != baselineTargets[i].parameterId)
-            return false;
-    return learnTargetCount == baselineTargetCount;
-}
-static_assert(targetsFollowTheBaselineOrder());
 } // namespace
 
 LearnSettings::LearnSettings(juce::AudioProcessorValueTreeState& s, SlotBank& b, juce::CriticalSection& lock,
@@ -99,7 +91,7 @@ void LearnSettings::applyLearnSettings(const LearnDerivation& derived, SourceSel
     {
         const auto& target = learnTargets[i];
         const auto index = static_cast<size_t>(i);
-        auto* parameter = state.getParameter(target.parameterId);
+        auto* parameter = state.getParameter(target.parameterId());
         if (parameter == nullptr)
             continue;
         if (sendMode && i == mixTargetIndex)
@@ -109,7 +101,7 @@ void LearnSettings::applyLearnSettings(const LearnDerivation& derived, SourceSel
         }
         const auto proposal = quil::snappedValue(*parameter, target.proposal(derived.record));
         const auto suggested = keepUserEdits && previous.valid ? previous.values[index] : std::nullopt;
-        values[target.parameterId] = appliedValue(*parameter, target.isChoice, proposal, values[target.parameterId], suggested);
+        values[target.parameterId()] = appliedValue(*parameter, target.isChoice(), proposal, values[target.parameterId()], suggested);
         next.values[index] = proposal;
     }
     slots.applyValues(values);

@@ -8,6 +8,10 @@ struct BiquadDesign
     double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
 };
 
+// Cookbook low-pass.
+BiquadDesign designLowPass(double frequencyHz, double q, double rate) noexcept;
+// Cookbook band-pass with a constant 0 dB peak.
+BiquadDesign designBandPass(double frequencyHz, double q, double rate) noexcept;
 // Cookbook high-pass at frequencyHz (limited to 5 Hz .. 0.45 rate).
 BiquadDesign designHighPass(double frequencyHz, double q, double rate) noexcept;
 // Cookbook high shelf with shelf slope 1.
