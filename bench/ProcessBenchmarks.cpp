@@ -162,7 +162,8 @@ void BM_LateTail(benchmark::State& state)
     for (auto _ : state)
         for (int start = 0; start + chunk <= noise.getNumSamples(); start += chunk)
         {
-            tail.process(noise.getReadPointer(0, start), noise.getReadPointer(1, start), outLeft, outRight, chunk, controls);
+            tail.process({ { noise.getReadPointer(0, start), noise.getReadPointer(1, start) }, { outLeft, outRight }, chunk },
+                         controls);
             benchmark::DoNotOptimize(outLeft[0]);
         }
     state.counters["realtime_x"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);

@@ -45,8 +45,9 @@ juce::AudioBuffer<float> expectedShapingDelta(const juce::AudioBuffer<float>& in
     for (int start = 0; start < in.getNumSamples(); start += maxChunkSamples)
     {
         const auto n = std::min(maxChunkSamples, in.getNumSamples() - start);
-        shaping.process(feed.getWritePointer(0, start), feed.getWritePointer(1, start), delta.getWritePointer(0, start),
-                        delta.getWritePointer(1, start), n, controls);
+        auto io = inPlace(feed.getWritePointer(0, start), feed.getWritePointer(1, start), n);
+        io.extra = { delta.getWritePointer(0, start), delta.getWritePointer(1, start) };
+        shaping.process(io, controls);
     }
     const auto delay = latency - shaping.getLatencySamples();
     juce::AudioBuffer<float> aligned(2, in.getNumSamples());

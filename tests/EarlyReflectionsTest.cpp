@@ -40,8 +40,8 @@ Stereo reflect(const std::vector<float>& mono, const std::function<Settings(int)
     {
         const auto s = settingsAt(start);
         const auto m = std::min(chunk, static_cast<int>(mono.size()) - start);
-        er.process(mono.data() + start, out.left.data() + start, out.right.data() + start, m, s.character, s.size,
-                   s.orderThreshold, 14000.0f);
+        er.process({ { mono.data() + start, mono.data() + start }, { out.left.data() + start, out.right.data() + start }, m },
+                   { s.character, s.size, s.orderThreshold, 14000.0f });
     }
     return out;
 }

@@ -61,7 +61,7 @@ protected:
             if (beforeChunk)
                 beforeChunk(start);
             float left[maxChunkSamples], right[maxChunkSamples];
-            tail.process(buffer.getReadPointer(0, start), buffer.getReadPointer(1, start), left, right, m, controls);
+            tail.process({ { buffer.getReadPointer(0, start), buffer.getReadPointer(1, start) }, { left, right }, m }, controls);
             std::copy(left, left + m, buffer.getWritePointer(0, start));
             std::copy(right, right + m, buffer.getWritePointer(1, start));
             if (afterChunk)

@@ -10,6 +10,13 @@ namespace zq6::test
 {
 namespace
 {
+// One chunk of a mono signal through both sides of the line; the left output is kept.
+void processMono(PreDelayLine& line, const float* input, float* output, int m, double delaySamples)
+{
+    std::vector<float> right(static_cast<size_t>(m));
+    line.process({ { input, input }, { output, right.data() }, m }, { delaySamples });
+}
+
 // Runs input through a fresh line at a constant delay, chunk by chunk.
 std::vector<float> delayed(const std::vector<float>& input, double rate, double delaySamples, int chunk = maxChunkSamples)
 {
@@ -19,7 +26,7 @@ std::vector<float> delayed(const std::vector<float>& input, double rate, double 
     for (size_t start = 0; start < input.size(); start += static_cast<size_t>(chunk))
     {
         const auto m = static_cast<int>(std::min(input.size() - start, static_cast<size_t>(chunk)));
-        line.process(input.data() + start, output.data() + start, m, delaySamples);
+        processMono(line, input.data() + start, output.data() + start, m, delaySamples);
     }
     return output;
 }
@@ -70,8 +77,8 @@ TEST(PreDelayLine, GlidesLinearlyAcrossAChunkFromThePreviousDelay)
     for (size_t i = 0; i < ramp.size(); ++i)
         ramp[i] = static_cast<float>(i);
     std::vector<float> out(64);
-    line.process(ramp.data(), out.data(), 32, 4.0);
-    line.process(ramp.data() + 32, out.data() + 32, 32, 36.0);
+    processMono(line, ramp.data(), out.data(), 32, 4.0);
+    processMono(line, ramp.data() + 32, out.data() + 32, 32, 36.0);
     // A linear input read through a linear delay ramp: sample j of the second chunk lags by
     // 4 + 32 (j + 1) / 32 + 2 samples.
     for (int j = 0; j < 32; ++j)
@@ -83,11 +90,11 @@ TEST(PreDelayLine, ClearSilencesAndStartsFromTheNextTarget)
     PreDelayLine line;
     line.prepare(48000.0);
     std::vector<float> ones(32, 1.0f), out(32);
-    line.process(ones.data(), out.data(), 32, 3.0);
+    processMono(line, ones.data(), out.data(), 32, 3.0);
     line.clear();
     std::vector<float> impulse(32, 0.0f);
     impulse[0] = 1.0f;
-    line.process(impulse.data(), out.data(), 32, 20.0);
+    processMono(line, impulse.data(), out.data(), 32, 20.0);
     for (int j = 0; j < 32; ++j)
         EXPECT_FLOAT_EQ(out[static_cast<size_t>(j)], j == 22 ? 1.0f : 0.0f) << j;
 }

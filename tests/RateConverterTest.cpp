@@ -50,10 +50,10 @@ double decibels(double ratio)
 
 TEST(RateConverter, FactorAndLatencyFollowTheHostRate)
 {
-    EXPECT_EQ(ReverbEngine::decimationForRate(44100.0), 1);
-    EXPECT_EQ(ReverbEngine::decimationForRate(96000.0), 2);
-    EXPECT_EQ(ReverbEngine::decimationForRate(192000.0), 4);
-    EXPECT_EQ(ReverbEngine::decimationForRate(384000.0), 8);
+    EXPECT_EQ(decimationForRate(44100.0), 1);
+    EXPECT_EQ(decimationForRate(96000.0), 2);
+    EXPECT_EQ(decimationForRate(192000.0), 4);
+    EXPECT_EQ(decimationForRate(384000.0), 8);
 
     ReverbEngine engine;
     engine.prepare(96000.0);

@@ -40,8 +40,9 @@ public:
         for (int start = from; start < feed.getNumSamples(); start += chunk)
         {
             const auto n = std::min(chunk, feed.getNumSamples() - start);
-            shaping.process(feed.getWritePointer(0, start), feed.getWritePointer(1, start), delta.getWritePointer(0, start),
-                            delta.getWritePointer(1, start), n, controls);
+            auto io = inPlace(feed.getWritePointer(0, start), feed.getWritePointer(1, start), n);
+            io.extra = { delta.getWritePointer(0, start), delta.getWritePointer(1, start) };
+            shaping.process(io, controls);
         }
     }
 

@@ -29,29 +29,108 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-// How each stage is prepared and driven in place over one chunk, with settings that make it work.
+// Settings that make each stage work, so that it sounds before it is cleared.
 template <typename Stage>
-struct Rig;
+typename Stage::Controls workingControls()
+{
+    return {};
+}
 
 template <>
-struct Rig<ShapingProcessor>
+ShapingControls workingControls<ShapingProcessor>()
 {
-    static void prepare(ShapingProcessor& s) { s.prepare(rate); }
-    static void run(ShapingProcessor& s, float* left, float* right, int n)
+    ShapingControls controls;
+    controls.sibilance = controls.breath = controls.transient = { 1.0f, 1.0f };
+    controls.active = controls.deltaListening = true;
+    return controls;
+}
+
+template <>
+PreDelayLine::Controls workingControls<PreDelayLine>()
+{
+    return { 300.0 };
+}
+
+template <>
+TailControls workingControls<LateTail>()
+{
+    TailControls controls;
+    controls.attackMs = 40.0f;
+    return controls;
+}
+
+template <>
+TailOffsetLine::Controls workingControls<TailOffsetLine>()
+{
+    return { TailOffsetLine::maximumMs };
+}
+
+template <>
+AttackSpreader::Controls workingControls<AttackSpreader>()
+{
+    return { 120.0f };
+}
+
+template <>
+InputDiffuser::Controls workingControls<InputDiffuser>()
+{
+    return { 0.6f };
+}
+
+template <>
+WetToneControls workingControls<WetTone>()
+{
+    WetToneControls controls;
+    controls.erLevel = controls.noErWeight = { 0.5f, 0.5f };
+    controls.midDecay = { 2.0f, 2.0f };
+    controls.voiceLowPassHz = { 12000.0f, 12000.0f };
+    controls.width = { 1.0f, 1.0f };
+    controls.lowCutHz = { 100.0f, 100.0f };
+    controls.tiltDb = { 4.0f, 4.0f };
+    return controls;
+}
+
+template <>
+WetEqControls workingControls<WetEq>()
+{
+    WetEqControls controls;
+    for (auto& gain : controls.gainDb)
+        gain = 6.0f;
+    controls.lowPassHz = 6000.0f;
+    return controls;
+}
+
+template <>
+UnmaskProcessor::Controls workingControls<UnmaskProcessor>()
+{
+    return { { 1.0f, 1.0f }, 0 };
+}
+
+// How a stage is prepared and driven over one chunk: every stage through the one contract, its
+// input the chunk, its side input the chunk with the sides swapped, its second output added to the
+// first.
+template <typename Stage>
+struct Rig
+{
+    static_assert(meetsStageContract<Stage>);
+
+    static void prepare(Stage& s) { s.prepare(rate); }
+    static void run(Stage& s, float* left, float* right, int n)
     {
-        ShapingControls controls;
-        controls.sibilance = controls.breath = controls.transient = { 1.0f, 1.0f };
-        controls.active = controls.deltaListening = true;
-        float deltaLeft[maxChunkSamples], deltaRight[maxChunkSamples];
-        s.process(left, right, deltaLeft, deltaRight, n, controls);
+        const std::vector<float> inLeft(left, left + n), inRight(right, right + n);
+        float extraLeft[maxChunkSamples] {}, extraRight[maxChunkSamples] {};
+        s.process({ { inLeft.data(), inRight.data() }, { left, right }, n, { inRight.data(), inLeft.data() },
+                    { extraLeft, extraRight } },
+                  workingControls<Stage>());
         for (int j = 0; j < n; ++j)
         {
-            left[j] += deltaLeft[j];
-            right[j] += deltaRight[j];
+            left[j] += extraLeft[j];
+            right[j] += extraRight[j];
         }
     }
 };
 
+// The frame's alignment pieces change the sample count or only delay, so they take no controls.
 template <>
 struct Rig<RateConverter>
 {
@@ -62,111 +141,6 @@ struct Rig<RateConverter>
         const auto m = s.decimate(left, right, n, downLeft, downRight);
         s.interpolate(downLeft, downRight, m);
         s.read(left, right, n);
-    }
-};
-
-template <>
-struct Rig<PreDelayLine>
-{
-    static void prepare(PreDelayLine& s) { s.prepare(rate); }
-    static void run(PreDelayLine& s, float* left, float* right, int n)
-    {
-        float out[maxChunkSamples];
-        s.process(left, out, n, 300.0);
-        std::copy(out, out + n, left);
-        std::copy(out, out + n, right);
-    }
-};
-
-template <>
-struct Rig<EarlyReflections>
-{
-    static void prepare(EarlyReflections& s) { s.prepare(rate); }
-    static void run(EarlyReflections& s, float* left, float* right, int n)
-    {
-        const std::vector<float> mono(left, left + n);
-        s.process(mono.data(), left, right, n, 1, 1.0f, 0.65f, 14000.0f);
-    }
-};
-
-template <>
-struct Rig<LateTail>
-{
-    static void prepare(LateTail& s) { s.prepare(rate); }
-    static void run(LateTail& s, float* left, float* right, int n)
-    {
-        TailControls controls;
-        controls.attackMs = 40.0f;
-        const std::vector<float> inLeft(left, left + n), inRight(right, right + n);
-        s.process(inLeft.data(), inRight.data(), left, right, n, controls);
-    }
-};
-
-template <>
-struct Rig<TailOffsetLine>
-{
-    static void prepare(TailOffsetLine& s) { s.prepare(rate); }
-    static void run(TailOffsetLine& s, float* left, float* right, int n)
-    {
-        const std::vector<float> inLeft(left, left + n), inRight(right, right + n);
-        s.process(inLeft.data(), inRight.data(), left, right, n, TailOffsetLine::maximumMs);
-    }
-};
-
-template <>
-struct Rig<AttackSpreader>
-{
-    static void prepare(AttackSpreader& s) { s.prepare(rate); }
-    static void run(AttackSpreader& s, float* left, float* right, int n) { s.process(left, right, n, 120.0f); }
-};
-
-template <>
-struct Rig<InputDiffuser>
-{
-    static void prepare(InputDiffuser& s) { s.prepare(rate); }
-    static void run(InputDiffuser& s, float* left, float* right, int n) { s.process(left, right, n, 0.6f); }
-};
-
-template <>
-struct Rig<WetTone>
-{
-    static void prepare(WetTone& s) { s.prepare(rate); }
-    static void run(WetTone& s, float* left, float* right, int n)
-    {
-        WetToneControls controls;
-        controls.erLevel = controls.noErWeight = { 0.5f, 0.5f };
-        controls.midDecay = { 2.0f, 2.0f };
-        controls.voiceLowPassHz = { 12000.0f, 12000.0f };
-        controls.width = { 1.0f, 1.0f };
-        controls.lowCutHz = { 100.0f, 100.0f };
-        controls.tiltDb = { 4.0f, 4.0f };
-        const std::vector<float> inLeft(left, left + n), inRight(right, right + n);
-        s.process(inLeft.data(), inRight.data(), inRight.data(), inLeft.data(), left, right, n, controls);
-    }
-};
-
-template <>
-struct Rig<WetEq>
-{
-    static void prepare(WetEq& s) { s.prepare(rate); }
-    static void run(WetEq& s, float* left, float* right, int n)
-    {
-        WetEqControls controls;
-        for (auto& gain : controls.gainDb)
-            gain = 6.0f;
-        controls.lowPassHz = 6000.0f;
-        s.process(left, right, n, controls);
-    }
-};
-
-template <>
-struct Rig<UnmaskProcessor>
-{
-    static void prepare(UnmaskProcessor& s) { s.prepare(rate, 1024); }
-    static void run(UnmaskProcessor& s, float* left, float* right, int n)
-    {
-        const std::vector<float> wetLeft(left, left + n), wetRight(right, right + n);
-        s.process(wetLeft.data(), wetRight.data(), wetRight.data(), wetLeft.data(), left, right, n, { 1.0f, 1.0f }, 0);
     }
 };
 
@@ -194,6 +168,39 @@ float runThrough(Stage& stage, juce::AudioBuffer<float>& buffer)
     return peak;
 }
 } // namespace
+
+// What the contract turns away at compile time: loose process arguments, no controls struct of
+// its own, a clear that may throw.
+struct LooseArguments
+{
+    struct Controls
+    {
+    };
+    void prepare(double rate);
+    void clear() noexcept;
+    void process(float* left, float* right, int n, float amount) noexcept;
+};
+
+struct NoControls
+{
+    void prepare(double rate);
+    void clear() noexcept;
+    void process(const StageIo& io, const float& amount) noexcept;
+};
+
+struct ClearMayThrow
+{
+    struct Controls
+    {
+    };
+    void prepare(double rate);
+    void clear();
+    void process(const StageIo& io, const Controls& controls) noexcept;
+};
+
+static_assert(!meetsStageContract<LooseArguments>);
+static_assert(!meetsStageContract<NoControls>);
+static_assert(!meetsStageContract<ClearMayThrow>);
 
 template <typename Stage>
 class StageContract : public testing::Test

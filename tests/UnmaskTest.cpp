@@ -47,9 +47,9 @@ float delayedError(const juce::AudioBuffer<float>& in, const juce::AudioBuffer<f
 class UnmaskRig
 {
 public:
-    explicit UnmaskRig(double sampleRate = 48000.0) : rate(sampleRate), frame(ReverbEngine::latencyForRate(sampleRate))
+    explicit UnmaskRig(double sampleRate = 48000.0) : rate(sampleRate), frame(latencyForRate(sampleRate))
     {
-        unmask.prepare(rate, frame);
+        unmask.prepare(rate);
     }
 
     // Runs wet and dry through; calls watch(end sample) after every chunk.
@@ -61,9 +61,11 @@ public:
         for (int start = 0; start < wet.getNumSamples(); start += chunk)
         {
             const auto n = std::min(chunk, wet.getNumSamples() - start);
-            unmask.process(wet.getReadPointer(0, start), wet.getReadPointer(1, start), dry.getReadPointer(0, start),
-                           dry.getReadPointer(1, start), out.getWritePointer(0, start), out.getWritePointer(1, start), n,
-                           { amount, amount }, speed);
+            unmask.process({ { wet.getReadPointer(0, start), wet.getReadPointer(1, start) },
+                             { out.getWritePointer(0, start), out.getWritePointer(1, start) },
+                             n,
+                             { dry.getReadPointer(0, start), dry.getReadPointer(1, start) } },
+                           { { amount, amount }, speed });
             watch(start + n);
         }
         return out;

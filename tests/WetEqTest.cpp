@@ -33,7 +33,7 @@ Stereo equalise(const std::vector<float>& input, const std::function<WetEqContro
     for (int start = 0; start < static_cast<int>(input.size()); start += chunk)
     {
         const auto m = std::min(chunk, static_cast<int>(input.size()) - start);
-        eq.process(out.left.data() + start, out.right.data() + start, m, paramsAt(start));
+        eq.process(inPlace(out.left.data() + start, out.right.data() + start, m), paramsAt(start));
     }
     return out;
 }

@@ -184,7 +184,7 @@ public:
         WetEq eq;
         eq.prepare(rate);
         for (int start = 0; start < length; start += chunk)
-            eq.process(eqImpulse.data() + start, right.data() + start, chunk, params);
+            eq.process(inPlace(eqImpulse.data() + start, right.data() + start, chunk), params);
 
         const auto lowCut = WetTone::lowCutDesign(valueOf(state, idOf(Param::lowcut)), rate);
         BiquadState lowCutState;

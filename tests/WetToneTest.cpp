@@ -57,8 +57,11 @@ Output tone(const Feed& feed, const WetToneControls& c)
     for (int start = 0; start < length; start += chunk)
     {
         const auto m = std::min(chunk, length - start);
-        wetTone.process(feed.erLeft.data() + start, feed.erRight.data() + start, feed.tailLeft.data() + start,
-                        feed.tailRight.data() + start, out.left.data() + start, out.right.data() + start, m, c);
+        wetTone.process({ { feed.erLeft.data() + start, feed.erRight.data() + start },
+                          { out.left.data() + start, out.right.data() + start },
+                          m,
+                          { feed.tailLeft.data() + start, feed.tailRight.data() + start } },
+                        c);
     }
     return out;
 }

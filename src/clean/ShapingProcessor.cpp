@@ -86,9 +86,14 @@ bool ShapingProcessor::isActive(float amount, float sibilanceShare, float breath
     return clamp01(amount) * share > 0.0f;
 }
 
-void ShapingProcessor::process(float* left, float* right, float* deltaLeft, float* deltaRight, int n,
-                               const ShapingControls& controls) noexcept
+void ShapingProcessor::process(const StageIo& io, const Controls& controls) noexcept
 {
+    io.bringInputToOutput();
+    auto* left = io.out.left;
+    auto* right = io.out.right;
+    auto* deltaLeft = io.extra.left;
+    auto* deltaRight = io.extra.right;
+    const auto n = io.n;
     const auto active = controls.active;
     const auto listening = controls.deltaListening;
     if (listening && !wasListening)

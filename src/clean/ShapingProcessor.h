@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../dsp/ChunkSize.h"
+#include "../dsp/StageContract.h"
 #include "ShapingControls.h"
 #include "ShapingCore.h"
 #include "StereoHistory.h"
@@ -16,6 +17,8 @@ namespace zq6
 class ShapingProcessor
 {
 public:
+    using Controls = ShapingControls;
+
     // Shaping runs while the amount and at least one stage's share are above 0; arguments as the
     // parameters hold them.
     static bool isActive(float amount, float sibilanceShare, float breathShare, float transientShare) noexcept;
@@ -26,10 +29,9 @@ public:
     int getLatencySamples() const noexcept { return latency; }
     bool isOversampling() const noexcept { return feedOversampler != nullptr; }
 
-    // In place on the feed; writes what was removed into the delta buffers while Delta Shaping
-    // listens, else zeros.
-    void process(float* left, float* right, float* deltaLeft, float* deltaRight, int n,
-                 const ShapingControls& controls) noexcept;
+    // Shapes the feed into the output; writes what was removed into the extra output while Delta
+    // Shaping listens, else zeros.
+    void process(const StageIo& io, const Controls& controls) noexcept;
 
 private:
     using Oversampler = juce::dsp::Oversampling<float>;
@@ -59,4 +61,6 @@ private:
     bool off = true;
     bool wasListening = false;
 };
+
+static_assert(meetsStageContract<ShapingProcessor>);
 } // namespace zq6

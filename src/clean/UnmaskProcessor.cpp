@@ -1,5 +1,6 @@
 #include "UnmaskProcessor.h"
 
+#include "../dsp/HostRate.h"
 #include "UnmaskKernels.h"
 
 #include <algorithm>
@@ -18,12 +19,12 @@ float powerDb(float energy) noexcept
 }
 } // namespace
 
-void UnmaskProcessor::prepare(double hostRate, int frameSize)
+void UnmaskProcessor::prepare(double hostRate)
 {
-    if (hostRate == rate && frameSize == frame)
+    if (hostRate == rate)
         return;
     rate = hostRate;
-    frame = frameSize;
+    frame = latencyForRate(hostRate);
     hopSize = frame / 4;
 
     window.resize(static_cast<size_t>(frame));
@@ -70,9 +71,17 @@ void UnmaskProcessor::clear() noexcept
     publish(false);
 }
 
-void UnmaskProcessor::process(const float* wetLeft, const float* wetRight, const float* dryLeft, const float* dryRight,
-                              float* outLeft, float* outRight, int n, Ramp amount, int speed) noexcept
+void UnmaskProcessor::process(const StageIo& io, const Controls& controls) noexcept
 {
+    const auto* wetLeft = io.in.left;
+    const auto* wetRight = io.in.right;
+    const auto* dryLeft = io.side.left;
+    const auto* dryRight = io.side.right;
+    auto* outLeft = io.out.left;
+    auto* outRight = io.out.right;
+    const auto n = io.n;
+    auto amount = controls.amount;
+    auto speed = controls.speed;
     // Both indices move in step with the hop counter and the frame is four hops, so a run up to the
     // next hop never wraps either ring.
     const auto mask = frame - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../dsp/Ramp.h"
+#include "../dsp/StageContract.h"
 #include "UnmaskBands.h"
 #include "UnmaskFft.h"
 #include "UnmaskReduction.h"
@@ -19,12 +20,19 @@ class UnmaskProcessor
 public:
     static constexpr int numBands = UnmaskBands::count;
 
-    void prepare(double hostRate, int frameSize);
+    struct Controls
+    {
+        Ramp amount { 0.0f, 0.0f };
+        int speed = 1; // 0 fast, 1 medium, 2 slow
+    };
+
+    // The frame is the latency the host rate asks for.
+    void prepare(double hostRate);
     void clear() noexcept;
 
-    // n host samples: wet before Unmask and the clamped dry key in, ducked wet out.
-    void process(const float* wetLeft, const float* wetRight, const float* dryLeft, const float* dryRight,
-                 float* outLeft, float* outRight, int n, Ramp amount, int speed) noexcept;
+    // Host samples: the wet signal before Unmask in, the clamped dry key as the side input, ducked
+    // wet out.
+    void process(const StageIo& io, const Controls& controls) noexcept;
 
     // Published reduction of a band in positive dB (0 = none); any thread.
     float getReductionDb(int band) const noexcept { return reductions[static_cast<std::size_t>(band)].load(std::memory_order_relaxed); }
@@ -69,4 +77,6 @@ private:
     UnmaskReduction reduction;
     std::array<std::atomic<float>, numBands> reductions {};
 };
+
+static_assert(meetsStageContract<UnmaskProcessor>);
 } // namespace zq6

@@ -89,9 +89,13 @@ void AttackSpreader::clear() noexcept
     gainCount = tapGains(0.0, gains);
 }
 
-void AttackSpreader::process(float* left, float* right, int m, float attackMs) noexcept
+void AttackSpreader::process(const StageIo& io, const Controls& controls) noexcept
 {
-    const auto target = static_cast<double>(std::clamp(attackMs, 0.0f, maximumMs));
+    io.bringInputToOutput();
+    auto* left = io.out.left;
+    auto* right = io.out.right;
+    const auto m = io.n;
+    const auto target = static_cast<double>(std::clamp(controls.attackMs, 0.0f, maximumMs));
     const auto previous = initialised ? attack : target;
     if (!initialised)
     {

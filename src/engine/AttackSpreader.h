@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/StageContract.h"
 #include "../params/ParameterTable.h"
 #include "DelayRing.h"
 
@@ -16,6 +17,11 @@ public:
     static constexpr float maximumMs = spec(Param::attack).range.end;
     using Gains = std::array<float, tapCount>;
 
+    struct Controls
+    {
+        float attackMs = 0.0f;
+    };
+
     // Tap times in ms: evenly spread over 0 to 250 ms with a fixed jitter.
     static const std::array<double, tapCount>& tapTimesMs() noexcept;
     // Gains for an attack of attackMs; returns the number of taps in use (unused gains are 0).
@@ -23,8 +29,8 @@ public:
 
     void prepare(double internalRate);
     void clear() noexcept;
-    // In place. The attack moves toward its target by at most 250 ms per second of audio.
-    void process(float* left, float* right, int m, float attackMs) noexcept;
+    // The attack moves toward its target by at most 250 ms per second of audio.
+    void process(const StageIo& io, const Controls& controls) noexcept;
 
     double getAttackMs() const noexcept { return attack; }
 
@@ -39,4 +45,6 @@ private:
     Gains gains {};
     int gainCount = 1;
 };
+
+static_assert(meetsStageContract<AttackSpreader>);
 } // namespace zq6

@@ -55,10 +55,15 @@ void EarlyReflections::clear() noexcept
     normalisedThreshold = -1.0f;
 }
 
-void EarlyReflections::process(const float* mono, float* left, float* right, int m, int character, float sizeFactor,
-                               float orderThreshold, float lowPassHz) noexcept
+void EarlyReflections::process(const StageIo& io, const Controls& controls) noexcept
 {
-    character = std::clamp(character, 0, characterCount - 1);
+    const auto m = io.n;
+    auto* left = io.out.left;
+    auto* right = io.out.right;
+    const auto orderThreshold = controls.orderThreshold;
+    const auto lowPassHz = controls.lowPassHz;
+    auto sizeFactor = controls.sizeFactor;
+    const auto character = std::clamp(controls.character, 0, characterCount - 1);
     if (!(sizeFactor > 0.0f && sizeFactor <= 4.0f))
         sizeFactor = initialised ? currentSize : 1.0f;
     if (!initialised)
@@ -76,9 +81,10 @@ void EarlyReflections::process(const float* mono, float* left, float* right, int
     for (int i = 0; i < m; ++i)
     {
         const auto at = (chunkStart + i) & mask;
-        ring[static_cast<size_t>(at)] = mono[i];
+        const auto mid = (io.in.left[i] + io.in.right[i]) * 0.5f;
+        ring[static_cast<size_t>(at)] = mid;
         if (at < guardSamples)
-            ring[static_cast<size_t>(at + ringSize)] = mono[i];
+            ring[static_cast<size_t>(at + ringSize)] = mid;
     }
     writeIndex = (chunkStart + m) & mask;
 

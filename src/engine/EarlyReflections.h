@@ -1,13 +1,15 @@
 #pragma once
 
 #include "../dsp/Ramp.h"
+#include "../dsp/StageContract.h"
+#include "CharacterVoicing.h"
 #include "ErTapTable.h"
 
 #include <vector>
 
 namespace zq6
 {
-// The Characters' 48-tap reflection patterns per side, read from the mono pre-delayed feed,
+// The Characters' 48-tap reflection patterns per side, read from the pre-delayed feed's mid,
 // stretched by the size, thinned by the order threshold, energy-normalised and low-passed.
 // Size and Character changes crossfade over 50 ms.
 class EarlyReflections
@@ -17,10 +19,17 @@ public:
     // A size change crossfades the old taps into the new over this long.
     static constexpr float sizeFadeMs = 50.0f;
 
+    struct Controls
+    {
+        int character = hall;
+        float sizeFactor = 1.0f;
+        float orderThreshold = voicingFor(hall).erOrderThreshold;
+        float lowPassHz = voicingFor(hall).erLowPassHz;
+    };
+
     void prepare(double internalRate);
     void clear() noexcept;
-    void process(const float* mono, float* left, float* right, int m, int character, float sizeFactor,
-                 float orderThreshold, float lowPassHz) noexcept;
+    void process(const StageIo& io, const Controls& controls) noexcept;
 
 private:
     // One side's taps at one size and threshold: where each reads and its two interpolation gains.
@@ -70,4 +79,6 @@ private:
     float lowPassState[2] {};
     float designedLowPassHz = -1.0f, lowPassCoefficient = 0.0f;
 };
+
+static_assert(meetsStageContract<EarlyReflections>);
 } // namespace zq6

@@ -52,11 +52,12 @@ void InputDiffuser::allpassRun(DelayRing& ring, int delay, float* x, int m, floa
     }
 }
 
-void InputDiffuser::process(float* left, float* right, int m, float coefficient) noexcept
+void InputDiffuser::process(const StageIo& io, const Controls& controls) noexcept
 {
-    float* sides[2] = { left, right };
+    io.bringInputToOutput();
+    float* sides[2] = { io.out.left, io.out.right };
     for (int side = 0; side < 2; ++side)
         for (int s = 0; s < stageCount; ++s)
-            allpassRun(rings[side][s], delays[side][s], sides[side], m, coefficient);
+            allpassRun(rings[side][s], delays[side][s], sides[side], io.n, controls.coefficient);
 }
 } // namespace zq6

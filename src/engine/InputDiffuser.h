@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/StageContract.h"
 #include "DelayRing.h"
 
 namespace zq6
@@ -10,10 +11,14 @@ class InputDiffuser
 public:
     static constexpr int stageCount = 4;
 
+    struct Controls
+    {
+        float coefficient = 0.0f; // the allpass gain; 0 passes the input straight
+    };
+
     void prepare(double internalRate);
     void clear() noexcept;
-    // In place; coefficient is the allpass gain (0 passes the input straight).
-    void process(float* left, float* right, int m, float coefficient) noexcept;
+    void process(const StageIo& io, const Controls& controls) noexcept;
 
 private:
     static void allpassRun(DelayRing& ring, int delay, float* x, int m, float coefficient) noexcept;
@@ -21,4 +26,6 @@ private:
     DelayRing rings[2][stageCount];
     int delays[2][stageCount] {};
 };
+
+static_assert(meetsStageContract<InputDiffuser>);
 } // namespace zq6

@@ -38,13 +38,13 @@ void LateTail::clear() noexcept
     lastModulationDepth = -1.0f;
 }
 
-void LateTail::process(const float* left, const float* right, float* outLeft, float* outRight, int m,
-                       const TailControls& controls) noexcept
+void LateTail::process(const StageIo& io, const Controls& controls) noexcept
 {
-    for (int start = 0; start < m; start += maxChunkSamples)
+    for (int start = 0; start < io.n; start += maxChunkSamples)
     {
-        const auto length = std::min(maxChunkSamples, m - start);
-        processSlice(left + start, right + start, outLeft + start, outRight + start, length, controls);
+        const auto length = std::min(maxChunkSamples, io.n - start);
+        processSlice(io.in.left + start, io.in.right + start, io.out.left + start, io.out.right + start, length,
+                     controls);
     }
 }
 
@@ -61,9 +61,11 @@ void LateTail::processSlice(const float* left, const float* right, float* outLef
             instance.setDecays(controls.lowDecay, controls.midDecay, controls.highDecay);
 
     float feedLeft[maxChunkSamples], feedRight[maxChunkSamples];
-    offsetLine.process(left, right, feedLeft, feedRight, m, controls.tailOffsetMs);
-    attackSpreader.process(feedLeft, feedRight, m, controls.attackMs);
-    diffuser.process(feedLeft, feedRight, m, std::clamp(0.7f * controls.diffusion, 0.0f, maximumDiffusion));
+    const StageIo feed { { left, right }, { feedLeft, feedRight }, m };
+    const auto inFeed = inPlace(feedLeft, feedRight, m);
+    offsetLine.process(feed, { controls.tailOffsetMs });
+    attackSpreader.process(inFeed, { controls.attackMs });
+    diffuser.process(inFeed, { std::clamp(0.7f * controls.diffusion, 0.0f, maximumDiffusion) });
 
     TailLfoBank::Offsets offsets[maxChunkSamples];
     const auto depth = static_cast<float>(rate * tailMaximumModulationSeconds) * std::clamp(controls.modulationDepth, 0.0f, 1.0f);

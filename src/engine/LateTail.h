@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../dsp/ChunkSize.h"
+#include "../dsp/StageContract.h"
 #include "AttackSpreader.h"
 #include "InputDiffuser.h"
 #include "TailControls.h"
@@ -18,12 +19,12 @@ class LateTail
 {
 public:
     static constexpr std::int64_t switchCounterLimit = std::int64_t { 1 } << 40;
+    using Controls = TailControls;
 
     void prepare(double internalRate);
     void clear() noexcept;
-    // Writes (does not add) the tail of m internal samples.
-    void process(const float* left, const float* right, float* outLeft, float* outRight, int m,
-                 const TailControls& controls) noexcept;
+    // Writes (does not add) the tail of the chunk's internal samples.
+    void process(const StageIo& io, const Controls& controls) noexcept;
 
     const TailInstance& getInstance(int index) const noexcept { return instances[index]; }
     // -1 until the first chunk after a clear.
@@ -44,4 +45,6 @@ private:
     TailLfoBank lfos;
     float lastModulationDepth = -1.0f; // below 0 after a clear: the first chunk starts at its depth
 };
+
+static_assert(meetsStageContract<LateTail>);
 } // namespace zq6

@@ -13,7 +13,8 @@ void PreDelayLine::prepare(double internalRate)
     int size = 1;
     while (size < needed)
         size <<= 1;
-    ring.assign(static_cast<size_t>(size), 0.0f);
+    for (auto& ring : rings)
+        ring.assign(static_cast<size_t>(size), 0.0f);
     mask = size - 1;
     maxDelay = static_cast<double>(size - 8);
     clear();
@@ -21,33 +22,41 @@ void PreDelayLine::prepare(double internalRate)
 
 void PreDelayLine::clear() noexcept
 {
-    std::fill(ring.begin(), ring.end(), 0.0f);
+    for (auto& ring : rings)
+        std::fill(ring.begin(), ring.end(), 0.0f);
     newest = 0;
     currentDelay = 0.0;
     initialised = false;
 }
 
-void PreDelayLine::process(const float* input, float* output, int m, double delaySamples) noexcept
+void PreDelayLine::process(const StageIo& io, const Controls& controls) noexcept
 {
     // Also catches NaN, which would otherwise index outside the ring.
-    const auto target = delaySamples >= 0.0 ? std::min(delaySamples, maxDelay) : 0.0;
+    const auto target = controls.delaySamples >= 0.0 ? std::min(controls.delaySamples, maxDelay) : 0.0;
     const auto start = initialised ? currentDelay : target;
-    if (start == target && !readsPastChunkStart(target, m))
-    {
-        processSteady(input, output, m, target + readOffset);
-    }
-    else
-    {
-        for (int j = 0; j < m; ++j)
-        {
-            newest = (newest + 1) & mask;
-            ring[static_cast<size_t>(newest)] = input[j];
-            const auto delay = start + (target - start) * (j + 1) / m;
-            output[j] = read(delay + readOffset);
-        }
-    }
+    const auto before = newest;
+    processSide(0, io.in.left, io.out.left, io.n, start, target);
+    newest = before;
+    processSide(1, io.in.right, io.out.right, io.n, start, target);
     currentDelay = target;
     initialised = true;
+}
+
+void PreDelayLine::processSide(int side, const float* input, float* output, int m, double start, double target) noexcept
+{
+    if (start == target && !readsPastChunkStart(target, m))
+    {
+        processSteady(side, input, output, m, target + readOffset);
+        return;
+    }
+    auto& ring = rings[side];
+    for (int j = 0; j < m; ++j)
+    {
+        newest = (newest + 1) & mask;
+        ring[static_cast<size_t>(newest)] = input[j];
+        const auto delay = start + (target - start) * (j + 1) / m;
+        output[j] = read(side, delay + readOffset);
+    }
 }
 
 // Whether a read at this delay could reach a slot that a later sample of the chunk overwrites.
@@ -58,8 +67,9 @@ bool PreDelayLine::readsPastChunkStart(double delay, int m) const noexcept
 
 // A delay held across the chunk: write the chunk, then read it as one run of the ring where
 // the run does not wrap.
-void PreDelayLine::processSteady(const float* input, float* output, int m, double delay) noexcept
+void PreDelayLine::processSteady(int side, const float* input, float* output, int m, double delay) noexcept
 {
+    auto& ring = rings[side];
     const auto first = newest + 1;
     for (int j = 0; j < m; ++j)
         ring[static_cast<size_t>((first + j) & mask)] = input[j];
@@ -80,19 +90,20 @@ void PreDelayLine::processSteady(const float* input, float* output, int m, doubl
         for (int j = 0; j < m; ++j)
         {
             newest = (newest + 1) & mask;
-            output[j] = read(delay);
+            output[j] = read(side, delay);
         }
     }
 }
 
-float PreDelayLine::read(double delay) const noexcept
+float PreDelayLine::read(int side, double delay) const noexcept
 {
+    const auto& ring = rings[side];
     const auto whole = static_cast<int>(delay);
     const auto fraction = delay - whole;
     // Position newest - delay lies between base and base + 1.
     const auto base = fraction > 0.0 ? newest - whole - 1 : newest - whole;
     const auto f = fraction > 0.0 ? static_cast<float>(1.0 - fraction) : 0.0f;
-    const auto at = [this, base](int offset) { return ring[static_cast<size_t>((base + offset) & mask)]; };
+    const auto at = [this, &ring, base](int offset) { return ring[static_cast<size_t>((base + offset) & mask)]; };
     return cubicHermite(at(-1), at(0), at(1), at(2), f);
 }
 } // namespace zq6

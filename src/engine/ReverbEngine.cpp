@@ -71,16 +71,6 @@ WetToneControls toneControlsFor(const NetworkControls& c) noexcept
 }
 } // namespace
 
-int ReverbEngine::latencyForRate(double rate) noexcept
-{
-    return rate <= 50000.0 ? 1024 : rate <= 100000.0 ? 2048 : 4096;
-}
-
-int ReverbEngine::decimationForRate(double rate) noexcept
-{
-    return rate <= 50000.0 ? 1 : rate <= 100000.0 ? 2 : rate <= 200000.0 ? 4 : 8;
-}
-
 void ReverbEngine::prepare(double rate)
 {
     if (prepared && rate == hostRate)
@@ -93,12 +83,11 @@ void ReverbEngine::prepare(double rate)
 
     converter.prepare(factor);
     shaping.prepare(hostRate);
-    for (auto& line : preDelay)
-        line.prepare(internalRate);
+    preDelay.prepare(internalRate);
     earlyReflections.prepare(internalRate);
     lateTail.prepare(internalRate);
     tailLoudness.prepare(hostRate);
-    unmask.prepare(hostRate, latency);
+    unmask.prepare(hostRate);
     wetTone.prepare(internalRate);
     wetEq.prepare(internalRate);
 
@@ -131,8 +120,7 @@ void ReverbEngine::clearWetChain() noexcept
 {
     shaping.clear();
     converter.clear();
-    for (auto& line : preDelay)
-        line.clear();
+    preDelay.clear();
     earlyReflections.clear();
     lateTail.clear();
     tailLoudness.clear();
@@ -462,7 +450,9 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
     float feedLeft[maxChunkSamples], feedRight[maxChunkSamples];
     std::copy(inLeft, inLeft + n, feedLeft);
     std::copy(inRight, inRight + n, feedRight);
-    shaping.process(feedLeft, feedRight, out.shapeLeft, out.shapeRight, n, shapingControlsFor(params, controls, shapingDeltaHeard));
+    auto feedIo = inPlace(feedLeft, feedRight, n);
+    feedIo.extra = { out.shapeLeft, out.shapeRight };
+    shaping.process(feedIo, shapingControlsFor(params, controls, shapingDeltaHeard));
     shapingDeltaDelay.process(out.shapeLeft, out.shapeRight, n);
 
     float downLeft[maxChunkSamples], downRight[maxChunkSamples];
@@ -470,20 +460,19 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
 
     const auto delaySamples = std::max(0.0, static_cast<double>(controls.preDelayMs.end) * 0.001 * internalRate
                                                 - converter.latencyInternalSamples());
-    float preLeft[maxChunkSamples], preRight[maxChunkSamples], mono[maxChunkSamples];
-    preDelay[0].process(downLeft, preLeft, m, delaySamples);
-    preDelay[1].process(downRight, preRight, m, delaySamples);
-    for (int k = 0; k < m; ++k)
-        mono[k] = (preLeft[k] + preRight[k]) * 0.5f;
+    float preLeft[maxChunkSamples], preRight[maxChunkSamples];
+    preDelay.process({ { downLeft, downRight }, { preLeft, preRight }, m }, { delaySamples });
 
     float erLeft[maxChunkSamples], erRight[maxChunkSamples], tailLeft[maxChunkSamples], tailRight[maxChunkSamples];
-    earlyReflections.process(mono, erLeft, erRight, m, controls.character, controls.sizeFactor,
-                             controls.erOrderThreshold.end, controls.erLowPassHz.end);
-    lateTail.process(preLeft, preRight, tailLeft, tailRight, m, tail);
+    earlyReflections.process({ { preLeft, preRight }, { erLeft, erRight }, m },
+                             { controls.character, controls.sizeFactor, controls.erOrderThreshold.end,
+                               controls.erLowPassHz.end });
+    lateTail.process({ { preLeft, preRight }, { tailLeft, tailRight }, m }, tail);
 
     float toneLeft[maxChunkSamples], toneRight[maxChunkSamples];
-    wetTone.process(erLeft, erRight, tailLeft, tailRight, toneLeft, toneRight, m, toneControlsFor(controls));
-    wetEq.process(toneLeft, toneRight, m, wetEqControlsFor(params));
+    wetTone.process({ { erLeft, erRight }, { toneLeft, toneRight }, m, { tailLeft, tailRight } },
+                    toneControlsFor(controls));
+    wetEq.process(inPlace(toneLeft, toneRight, m), wetEqControlsFor(params));
 
     if (converter.getFactor() > 1)
     {
@@ -496,8 +485,8 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
         std::copy(toneRight, toneRight + n, out.preRight);
     }
 
-    unmask.process(out.preLeft, out.preRight, inLeft, inRight, out.wetLeft, out.wetRight, n, controls.unmaskAmount,
-                   std::clamp(params.choiceIndex(Param::unmaskSpeed), 0, 2));
+    unmask.process({ { out.preLeft, out.preRight }, { out.wetLeft, out.wetRight }, n, { inLeft, inRight } },
+                   { controls.unmaskAmount, std::clamp(params.choiceIndex(Param::unmaskSpeed), 0, 2) });
     wetPeak = std::max(absPeak(out.preLeft, n), absPeak(out.preRight, n));
     preUnmaskDelay.process(out.preLeft, out.preRight, n);
 }

@@ -3,6 +3,7 @@
 #include "../clean/ShapingProcessor.h"
 #include "../clean/UnmaskProcessor.h"
 #include "../dsp/ChunkSize.h"
+#include "../dsp/HostRate.h"
 #include "BlockParams.h"
 #include "EarlyReflections.h"
 #include "LatencyDelay.h"
@@ -41,9 +42,6 @@ namespace zq6
 class ReverbEngine
 {
 public:
-    static int latencyForRate(double hostRate) noexcept;
-    static int decimationForRate(double hostRate) noexcept;
-
     // Rebuilds everything rate-dependent, unless prepared before at exactly this rate.
     void prepare(double hostRate);
     // Clears every line, filter and smoother, including the dry path.
@@ -124,7 +122,7 @@ private:
 
     RateConverter converter;
     ShapingProcessor shaping;
-    PreDelayLine preDelay[2];
+    PreDelayLine preDelay;
     EarlyReflections earlyReflections;
     LateTail lateTail;
     TailLoudness tailLoudness;

@@ -27,10 +27,14 @@ void TailOffsetLine::clear() noexcept
     initialised = false;
 }
 
-void TailOffsetLine::process(const float* left, const float* right, float* outLeft, float* outRight, int m,
-                             float offsetMs) noexcept
+void TailOffsetLine::process(const StageIo& io, const Controls& controls) noexcept
 {
-    const auto target = static_cast<double>(std::clamp(offsetMs, 0.0f, maximumMs)) * 0.001 * rate;
+    const auto* left = io.in.left;
+    const auto* right = io.in.right;
+    auto* outLeft = io.out.left;
+    auto* outRight = io.out.right;
+    const auto m = io.n;
+    const auto target = static_cast<double>(std::clamp(controls.offsetMs, 0.0f, maximumMs)) * 0.001 * rate;
     if (!initialised)
     {
         offset = target;

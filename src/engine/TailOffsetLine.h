@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/StageContract.h"
 #include "DelayRing.h"
 
 namespace zq6
@@ -11,9 +12,14 @@ class TailOffsetLine
 public:
     static constexpr float maximumMs = 12.0f;
 
+    struct Controls
+    {
+        float offsetMs = 0.0f;
+    };
+
     void prepare(double internalRate);
     void clear() noexcept;
-    void process(const float* left, const float* right, float* outLeft, float* outRight, int m, float offsetMs) noexcept;
+    void process(const StageIo& io, const Controls& controls) noexcept;
 
     double getOffsetSamples() const noexcept { return offset; }
 
@@ -23,4 +29,6 @@ private:
     double offset = 0.0;
     bool initialised = false;
 };
+
+static_assert(meetsStageContract<TailOffsetLine>);
 } // namespace zq6

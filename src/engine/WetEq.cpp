@@ -16,8 +16,12 @@ void WetEq::clear() noexcept
     lowPass.clear();
 }
 
-void WetEq::process(float* left, float* right, int m, const WetEqControls& controls) noexcept
+void WetEq::process(const StageIo& io, const Controls& controls) noexcept
 {
+    io.bringInputToOutput();
+    auto* left = io.out.left;
+    auto* right = io.out.right;
+    const auto m = io.n;
     for (int b = 0; b < bandCount; ++b)
         bands[b].process(left, right, m, controls.kind[b], controls.frequencyHz[b], controls.gainDb[b], controls.q[b]);
     lowPass.process(left, right, m, controls.lowPassHz);

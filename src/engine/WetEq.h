@@ -1,8 +1,9 @@
 #pragma once
 
-#include "WetEqControls.h"
+#include "../dsp/StageContract.h"
 #include "EqBandFilter.h"
 #include "EqLowPass.h"
+#include "WetEqControls.h"
 
 namespace zq6
 {
@@ -11,13 +12,16 @@ class WetEq
 {
 public:
     static constexpr int bandCount = wetEqBandCount;
+    using Controls = WetEqControls;
 
     void prepare(double internalRate);
     void clear() noexcept;
-    void process(float* left, float* right, int m, const WetEqControls& controls) noexcept;
+    void process(const StageIo& io, const Controls& controls) noexcept;
 
 private:
     EqBandFilter bands[bandCount];
     EqLowPass lowPass;
 };
+
+static_assert(meetsStageContract<WetEq>);
 } // namespace zq6

@@ -42,9 +42,15 @@ void WetTone::clear() noexcept
     tiltDesignedDb = undesignedDb;
 }
 
-void WetTone::process(const float* erLeft, const float* erRight, const float* tailLeft, const float* tailRight,
-                      float* outLeft, float* outRight, int m, const WetToneControls& controls) noexcept
+void WetTone::process(const StageIo& io, const Controls& controls) noexcept
 {
+    const auto* erLeft = io.in.left;
+    const auto* erRight = io.in.right;
+    const auto* tailLeft = io.side.left;
+    const auto* tailRight = io.side.right;
+    auto* outLeft = io.out.left;
+    auto* outRight = io.out.right;
+    const auto m = io.n;
     const auto cM = tailOnlyGain(controls.midDecay.end);
     const auto c = voiceCoefficient(controls.voiceLowPassHz.end);
     updateFilters(controls.lowCutHz.end, controls.tiltDb.end);

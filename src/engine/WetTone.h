@@ -2,6 +2,7 @@
 
 #include "../dsp/BiquadDesign.h"
 #include "../dsp/ChunkSize.h"
+#include "../dsp/StageContract.h"
 #include "WetToneControls.h"
 
 namespace zq6
@@ -11,13 +12,15 @@ namespace zq6
 class WetTone
 {
 public:
+    using Controls = WetToneControls;
+
     // The low cut as it runs at `rate`: a cookbook high-pass with Butterworth damping.
     static BiquadDesign lowCutDesign(double lowCutHz, double rate) noexcept;
 
     void prepare(double internalRate);
     void clear() noexcept;
-    void process(const float* erLeft, const float* erRight, const float* tailLeft, const float* tailRight,
-                 float* outLeft, float* outRight, int m, const WetToneControls& controls) noexcept;
+    // Input: the early reflections; side input: the tail.
+    void process(const StageIo& io, const Controls& controls) noexcept;
 
 private:
     float tailOnlyGain(float midDecay) noexcept;
@@ -49,4 +52,6 @@ private:
     static constexpr float undesignedHz = -1.0f, undesignedDb = -100.0f;
     float lowCutDesignedHz = undesignedHz, tiltDesignedDb = undesignedDb;
 };
+
+static_assert(meetsStageContract<WetTone>);
 } // namespace zq6

@@ -63,7 +63,6 @@ public:
     // nothing, or when applying it ran out of memory part-way, which may leave some of it applied.
     bool restoreState(const void* data, int sizeInBytes) noexcept;
 
-    static int latencyForRate(double sampleRate) noexcept { return ReverbEngine::latencyForRate(sampleRate); }
     static double tailSecondsForRate(double sampleRate) noexcept;
 
     void setMode(int newMode);

@@ -174,7 +174,7 @@ void WetEqView::followHostRate(double hostRate)
 {
     if (hostRate <= 0.0)
         return;
-    const auto rate = hostRate / ReverbEngine::decimationForRate(hostRate);
+    const auto rate = hostRate / decimationForRate(hostRate);
     if (rate > lowestEffectiveRate && std::abs(rate - sampleRate) > rateTolerance)
         setSampleRate(rate);
 }
