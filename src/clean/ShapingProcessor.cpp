@@ -89,10 +89,8 @@ bool ShapingProcessor::isActive(float amount, float sibilanceShare, float breath
 void ShapingProcessor::process(const StageIo& io, const Controls& controls) noexcept
 {
     io.bringInputToOutput();
-    auto* left = io.out.left;
-    auto* right = io.out.right;
-    auto* deltaLeft = io.extra.left;
-    auto* deltaRight = io.extra.right;
+    const auto [left, right] = io.out;
+    const auto [deltaLeft, deltaRight] = io.extra;
     const auto n = io.n;
     const auto active = controls.active;
     const auto listening = controls.deltaListening;

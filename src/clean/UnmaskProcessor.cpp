@@ -73,12 +73,9 @@ void UnmaskProcessor::clear() noexcept
 
 void UnmaskProcessor::process(const StageIo& io, const Controls& controls) noexcept
 {
-    const auto* wetLeft = io.in.left;
-    const auto* wetRight = io.in.right;
-    const auto* dryLeft = io.side.left;
-    const auto* dryRight = io.side.right;
-    auto* outLeft = io.out.left;
-    auto* outRight = io.out.right;
+    const auto [wetLeft, wetRight] = io.in;
+    const auto [dryLeft, dryRight] = io.side;
+    const auto [outLeft, outRight] = io.out;
     const auto n = io.n;
     auto amount = controls.amount;
     auto speed = controls.speed;

@@ -92,8 +92,7 @@ void AttackSpreader::clear() noexcept
 void AttackSpreader::process(const StageIo& io, const Controls& controls) noexcept
 {
     io.bringInputToOutput();
-    auto* left = io.out.left;
-    auto* right = io.out.right;
+    const auto [left, right] = io.out;
     const auto m = io.n;
     const auto target = static_cast<double>(std::clamp(controls.attackMs, 0.0f, maximumMs));
     const auto previous = initialised ? attack : target;

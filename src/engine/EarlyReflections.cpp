@@ -58,8 +58,7 @@ void EarlyReflections::clear() noexcept
 void EarlyReflections::process(const StageIo& io, const Controls& controls) noexcept
 {
     const auto m = io.n;
-    auto* left = io.out.left;
-    auto* right = io.out.right;
+    const auto [left, right] = io.out;
     const auto orderThreshold = controls.orderThreshold;
     const auto lowPassHz = controls.lowPassHz;
     auto sizeFactor = controls.sizeFactor;

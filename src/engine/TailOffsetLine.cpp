@@ -29,10 +29,8 @@ void TailOffsetLine::clear() noexcept
 
 void TailOffsetLine::process(const StageIo& io, const Controls& controls) noexcept
 {
-    const auto* left = io.in.left;
-    const auto* right = io.in.right;
-    auto* outLeft = io.out.left;
-    auto* outRight = io.out.right;
+    const auto [left, right] = io.in;
+    const auto [outLeft, outRight] = io.out;
     const auto m = io.n;
     const auto target = static_cast<double>(std::clamp(controls.offsetMs, 0.0f, maximumMs)) * 0.001 * rate;
     if (!initialised)

@@ -19,8 +19,7 @@ void WetEq::clear() noexcept
 void WetEq::process(const StageIo& io, const Controls& controls) noexcept
 {
     io.bringInputToOutput();
-    auto* left = io.out.left;
-    auto* right = io.out.right;
+    const auto [left, right] = io.out;
     const auto m = io.n;
     for (int b = 0; b < bandCount; ++b)
         bands[b].process(left, right, m, controls.kind[b], controls.frequencyHz[b], controls.gainDb[b], controls.q[b]);

@@ -44,12 +44,9 @@ void WetTone::clear() noexcept
 
 void WetTone::process(const StageIo& io, const Controls& controls) noexcept
 {
-    const auto* erLeft = io.in.left;
-    const auto* erRight = io.in.right;
-    const auto* tailLeft = io.side.left;
-    const auto* tailRight = io.side.right;
-    auto* outLeft = io.out.left;
-    auto* outRight = io.out.right;
+    const auto [erLeft, erRight] = io.in;
+    const auto [tailLeft, tailRight] = io.side;
+    const auto [outLeft, outRight] = io.out;
     const auto m = io.n;
     const auto cM = tailOnlyGain(controls.midDecay.end);
     const auto c = voiceCoefficient(controls.voiceLowPassHz.end);
