@@ -1,6 +1,9 @@
 #pragma once
 
+#include "../clean/ShapingControls.h"
 #include "../dsp/Ramp.h"
+#include "BlockParams.h"
+#include "SmootherBank.h"
 
 namespace zq6
 {
@@ -21,4 +24,10 @@ struct NetworkControls
     float sizeFactor = 1.0f; // 2^((size - 0.5) * 2), not smoothed
     int character = 1;
 };
+
+// The parameters' curves for one chunk, each through its smoother toward the block's values.
+NetworkControls advanceNetworkControls(const BlockParams& p, SmootherBank& smoothers, int n) noexcept;
+
+// What Shaping reads of them; deltaHeard: whether Delta Shaping is heard in the output.
+ShapingControls shapingControlsFor(const BlockParams& p, const NetworkControls& c, bool deltaHeard) noexcept;
 } // namespace zq6

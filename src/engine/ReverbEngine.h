@@ -95,7 +95,6 @@ private:
     void sleepWhenSilent() noexcept;
     static void mixOut(float* left, float* right, const float* dryLeft, const float* dryRight, const WetBuffers& wet,
                        const MixRamps& ramps, int n) noexcept;
-    NetworkControls smoothNetwork(const BlockParams& params, int n) noexcept;
     TailControls tailControls(const BlockParams& params, const NetworkControls& controls, int n) noexcept;
     void runWetChain(const float* inLeft, const float* inRight, int n, const BlockParams& params, WetBuffers& out,
                      float& wetPeak) noexcept;

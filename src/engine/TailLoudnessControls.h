@@ -1,5 +1,10 @@
 #pragma once
 
+#include "../dsp/Clamp.h"
+#include "NetworkControls.h"
+
+#include <cmath>
+
 namespace zq6
 {
 // What the tail's loudness depends on in one chunk.
@@ -12,4 +17,15 @@ struct TailLoudnessControls
     int character;
     float midDecay;         // the smoothed mid decay at the chunk's end
 };
+
+// The block's values as the loudness reads them, limited to their ranges.
+inline TailLoudnessControls loudnessControlsFor(const BlockParams& p, const NetworkControls& c) noexcept
+{
+    return { clampToRange(Param::decay, p.decaySeconds),
+             p[Param::decayMultLow],
+             std::exp2((clamp01(p[Param::brightness]) - 0.5f) * 4.0f),
+             clampToRange(Param::lowcut, p[Param::lowcut]),
+             c.character,
+             c.midDecay.end };
+}
 } // namespace zq6

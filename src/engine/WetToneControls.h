@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dsp/Ramp.h"
+#include "NetworkControls.h"
 
 namespace zq6
 {
@@ -11,4 +11,10 @@ struct WetToneControls
     Ramp erLevel, noErWeight;
     Ramp midDecay, voiceLowPassHz, width, lowCutHz, tiltDb;
 };
+
+// The network's smoothed values that the wet tone reads.
+inline WetToneControls toneControlsFor(const NetworkControls& c) noexcept
+{
+    return { c.erLevel, c.noErWeight, c.midDecay, c.voiceLowPassHz, c.width, c.lowCutHz, c.tiltDb };
+}
 } // namespace zq6
