@@ -296,7 +296,7 @@ void BM_ZQ6_IdleAfterBurst(benchmark::State& state)
         for (int i = 0; i < silentBlocks; ++i)
         {
             block.clear();
-            const auto wasAsleep = processor.getEngine().isSleeping();
+            const auto wasAsleep = processor.isEngineAsleep();
             const auto begin = threadMicros();
             processor.processBlock(block, midi);
             const auto micros = threadMicros() - begin;

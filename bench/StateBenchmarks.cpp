@@ -3,6 +3,7 @@
 // written through the framework's binary XML, which every JUCE plug-in pays.
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/CraftedStates.h"
+#include "support/ProcessorLockAccess.h"
 #include "support/StateBlocks.h"
 
 #include <benchmark/benchmark.h>
@@ -105,7 +106,7 @@ void BM_SaveWhileLearnFinishes(benchmark::State& state)
             {
                 juce::MemoryBlock saved;
                 const auto before = juce::Time::getMillisecondCounterHiRes();
-                const juce::ScopedLock lock(processor->getProcessorLock());
+                const juce::ScopedLock lock(zq6::ProcessorLockAccess::of(*processor));
                 worst.store(std::max(worst.load(), juce::Time::getMillisecondCounterHiRes() - before));
                 processor->getStateInformation(saved);
             }

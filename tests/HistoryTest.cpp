@@ -1,5 +1,6 @@
 #include "params/ParameterTable.h"
 #include "support/HistoryFixture.h"
+#include "support/ProcessorLockAccess.h"
 
 #include "ParameterUndo.h"
 #include "StateFingerprint.h"
@@ -135,7 +136,7 @@ protected:
     {
         std::atomic<bool> holding { false }, done { false };
         std::thread load([&] {
-            const juce::ScopedLock lock(processor.getProcessorLock());
+            const juce::ScopedLock lock(ProcessorLockAccess::of(processor));
             holding.store(true);
             while (!done.load())
                 std::this_thread::yield();

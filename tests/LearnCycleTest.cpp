@@ -160,7 +160,7 @@ TEST_F(LearnCycleTest, RateChangeWhileListeningCancelsOnTheNextTick)
     play(1.0);
     processor().prepareToPlay(44100.0, 256);
     EXPECT_EQ(control().getState(), LearnState::cancelRequested);
-    EXPECT_EQ(processor().getEngine().getLearnCapture().state.load(), LearnCapture::off);
+    EXPECT_EQ(processor().getLearnCapture().state.load(), LearnCapture::off);
 
     processor().tickLearn();
     EXPECT_TRUE(control().isIdle());
@@ -224,7 +224,7 @@ TEST_F(LearnCycleTest, StalledTickOverflowsTheCaptureAndCountsTheDrop)
 {
     ASSERT_TRUE(processor().startLearn());
     play(0.5);
-    auto& capture = processor().getEngine().getLearnCapture();
+    const auto& capture = processor().getLearnCapture();
 
     auto stalled = makeNoise(2, static_cast<int>(3.0 * rate), 0.5f, 99);
     harness.process(stalled);

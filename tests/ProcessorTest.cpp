@@ -230,18 +230,18 @@ TEST(Processor, SleepsAfterSilenceAndWakesOnSignal)
     harness.set(idOf(Param::decay), 0.1f); // the shortest tail is silent long before the input threshold
     auto noise = makeNoise(2, 4800, 0.5f);
     harness.process(noise);
-    EXPECT_FALSE(harness.processor().getEngine().isSleeping());
+    EXPECT_FALSE(harness.processor().isEngineAsleep());
 
     harness.processSilence(1.0);
-    EXPECT_FALSE(harness.processor().getEngine().isSleeping()) << "input threshold is about 1.09 s";
+    EXPECT_FALSE(harness.processor().isEngineAsleep()) << "input threshold is about 1.09 s";
     harness.processSilence(0.2);
-    EXPECT_TRUE(harness.processor().getEngine().isSleeping());
+    EXPECT_TRUE(harness.processor().isEngineAsleep());
 
     juce::AudioBuffer<float> click(2, 256);
     click.clear();
     click.setSample(0, 10, 0.5f);
     harness.process(click);
-    EXPECT_FALSE(harness.processor().getEngine().isSleeping());
+    EXPECT_FALSE(harness.processor().isEngineAsleep());
 }
 
 TEST(Processor, MetersHoldPeaksUntilRead)

@@ -5,6 +5,7 @@
 #include "processor/ZQ6AudioProcessor.h"
 #include "state/LearnBaseline.h"
 #include "support/LearnedResult.h"
+#include "support/ProcessorLockAccess.h"
 #include "support/ParameterGestures.h"
 #include "support/ProcessorHarness.h"
 
@@ -62,11 +63,7 @@ TEST_F(SourceChoice, AFreshApplicationSetsEveryProposal)
 {
     set(idOf(Param::size), 0.9f);
     set(idOf(Param::predelayNote), 7.0f);
-    {
-        const juce::ScopedLock lock(processor.getProcessorLock());
-        auto& learn = processor.getLearnSettings();
-        learn.applyLearnSettings(learn.suggestLearnSettings(snare, 0.0), snare, false, nullptr);
-    }
+    processor.applySuggestions(snare);
     const auto b = baseline();
     EXPECT_EQ(b.sel, snare);
     EXPECT_EQ(b.eff, plate);
@@ -261,7 +258,7 @@ TEST_P(EngineCharacter, FollowsTheChoiceAndIsReadWithoutTheLock)
     std::future<void> audio;
     bool finishedUnderTheLock = false;
     {
-        const juce::ScopedLock lock(processor.getProcessorLock());
+        const juce::ScopedLock lock(ProcessorLockAccess::of(processor));
         audio = std::async(std::launch::async, [&harness] { harness.processSilence(0.05); });
         finishedUnderTheLock = audio.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     }

@@ -65,7 +65,7 @@ protected:
             auto& processor = harness.processor();
             const auto peaks = processor.getMeterPeaks().readAndClearAll();
             meters.update(peaks);
-            bands.update(processor.getEngine().getUnmask().getReductionsDb());
+            bands.update(processor.getUnmaskReductionsDb());
             tail.refresh(reader.read(), peaks[0], peaks[1]);
         }
     }

@@ -46,8 +46,6 @@ struct ShapingKernels
 {
     // Fills the three targets for the run's m samples.
     void (*targets)(ShapingDetection&) noexcept;
-
-    // The build CpuDispatch selects now.
 };
 
 template <>

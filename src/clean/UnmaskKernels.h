@@ -86,8 +86,6 @@ struct UnmaskKernels
     void (*binPowers)(const UnmaskBinPowers&) noexcept;
     void (*applyGains)(const UnmaskGains&) noexcept;
     void (*overlapAdd)(const UnmaskOverlapAdd&) noexcept;
-
-    // The build CpuDispatch selects now.
 };
 
 template <>

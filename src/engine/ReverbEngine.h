@@ -60,6 +60,7 @@ public:
 
     MeterPeaks& getMeterPeaks() noexcept { return meterPeaks; }
     LearnCapture& getLearnCapture() noexcept { return learnCapture; }
+    const LearnCapture& getLearnCapture() const noexcept { return learnCapture; }
     const UnmaskProcessor& getUnmask() const noexcept { return unmask; }
 
 private:

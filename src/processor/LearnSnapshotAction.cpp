@@ -2,21 +2,20 @@
 
 namespace zq6
 {
-ZQ6AudioProcessor::LearnSnapshotAction::LearnSnapshotAction(ZQ6AudioProcessor& processor, const LearnSnapshot& b,
-                                                            const LearnSnapshot& a)
-    : owner(processor), before(b), after(a)
+LearnSnapshotAction::LearnSnapshotAction(Apply applyFunction, const LearnSnapshot& b, const LearnSnapshot& a)
+    : apply(std::move(applyFunction)), before(b), after(a)
 {
 }
 
-bool ZQ6AudioProcessor::LearnSnapshotAction::perform()
+bool LearnSnapshotAction::perform()
 {
-    owner.applyLearnSnapshot(after);
+    apply(after);
     return true;
 }
 
-bool ZQ6AudioProcessor::LearnSnapshotAction::undo()
+bool LearnSnapshotAction::undo()
 {
-    owner.applyLearnSnapshot(before);
+    apply(before);
     return true;
 }
 } // namespace zq6

@@ -1,22 +1,29 @@
 #pragma once
 
-#include "ZQ6AudioProcessor.h"
+#include "../learn/LearnSnapshot.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
 
 namespace zq6
 {
 // Puts back the Learn result, mode, status and the selection the result was derived for; the
 // Source selection itself comes back with the baseline in the same step.
-class ZQ6AudioProcessor::LearnSnapshotAction : public juce::UndoableAction
+class LearnSnapshotAction : public juce::UndoableAction
 {
 public:
-    LearnSnapshotAction(ZQ6AudioProcessor& processor, const LearnSnapshot& before, const LearnSnapshot& after);
+    // `apply` puts a snapshot into force.
+    using Apply = std::function<void(const LearnSnapshot&)>;
+
+    LearnSnapshotAction(Apply apply, const LearnSnapshot& before, const LearnSnapshot& after);
 
     bool perform() override;
     bool undo() override;
     int getSizeInUnits() override { return 10; }
 
 private:
-    ZQ6AudioProcessor& owner;
+    Apply apply;
     LearnSnapshot before;
     LearnSnapshot after;
 };

@@ -209,7 +209,7 @@ void ZQ6AudioProcessor::finishLearn(SourceSelection sel, const std::optional<Lea
         learnSettings.setDerivedFor(sel);
         learnSettings.storeRecord(derived->record);
         learnSettings.applyLearnSettings(*derived, sel, false, &history.getEditManager());
-        history.getEditManager().perform(new LearnSnapshotAction(*this, learnBefore, currentLearnSnapshot()));
+        history.getEditManager().perform(new LearnSnapshotAction(snapshotApplier(), learnBefore, currentLearnSnapshot()));
     }
     commitPendingStep();
 }
@@ -358,10 +358,16 @@ bool ZQ6AudioProcessor::chooseInit()
     auto& edits = history.getEditManager();
     slots.applyValues({});
     removeForeignChildren();
-    edits.perform(new LearnSnapshotAction(*this, currentLearnSnapshot(), LearnSnapshot {}));
+    edits.perform(new LearnSnapshotAction(snapshotApplier(), currentLearnSnapshot(), LearnSnapshot {}));
     learnSettings.resetLearnBaseline({}, &edits);
     commitPendingStep();
     return true;
+}
+
+void ZQ6AudioProcessor::applySuggestions(SourceSelection sel)
+{
+    const juce::ScopedLock lock(processorLock);
+    learnSettings.applyLearnSettings(learnSettings.suggestLearnSettings(sel, 0.0), sel, false, nullptr);
 }
 
 // Everything in the state tree but the parameters and the baseline.
@@ -373,6 +379,11 @@ void ZQ6AudioProcessor::removeForeignChildren()
         if (!child.hasType("PARAM") && !child.hasType(baselineids::element))
             state.state.removeChild(i, &history.getEditManager());
     }
+}
+
+std::function<void(const LearnSnapshot&)> ZQ6AudioProcessor::snapshotApplier()
+{
+    return [this](const LearnSnapshot& snapshot) { applyLearnSnapshot(snapshot); };
 }
 
 LearnSnapshot ZQ6AudioProcessor::currentLearnSnapshot() const

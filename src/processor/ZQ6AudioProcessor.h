@@ -15,11 +15,14 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace zq6
 {
+struct ProcessorLockAccess;
+
 class ZQ6AudioProcessor : public juce::AudioProcessor, private juce::Timer, private juce::ValueTree::Listener
 {
 public:
@@ -83,6 +86,9 @@ public:
     bool chooseSource(int group, int entry);
     bool chooseCharacter(int choice);
     bool chooseInit();
+    // Applies every suggestion of the selection, also where the selection stays as it is, with no
+    // history step: how a renderer starts from a Source.
+    void applySuggestions(SourceSelection sel);
 
     SourceSelection getSourceSelection() const { return learnSettings.selection(); }
     LearnSettings& getLearnSettings() noexcept { return learnSettings; }
@@ -96,20 +102,24 @@ public:
     LearnCycle& getLearnCycle() noexcept { return learnCycle; }
 
     // The Learn state that a history step restores as a whole.
-    class LearnSnapshotAction;
     LearnSnapshot currentLearnSnapshot() const;
     void applyLearnSnapshot(const LearnSnapshot& snapshot);
 
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return state; }
-    ReverbEngine& getEngine() noexcept { return engine; }
     MeterPeaks& getMeterPeaks() noexcept { return engine.getMeterPeaks(); }
+    // Each Unmask band's reduction in positive dB, as the audio thread last published it.
+    std::array<float, UnmaskProcessor::numBands> getUnmaskReductionsDb() const noexcept
+    {
+        return engine.getUnmask().getReductionsDb();
+    }
+    bool isEngineAsleep() const noexcept { return engine.isSleeping(); }
+    const LearnCapture& getLearnCapture() const noexcept { return engine.getLearnCapture(); }
     LearnControl& getLearnControl() noexcept { return learnControl; }
     double getHostTempo() const noexcept { return hostTempo.load(std::memory_order_relaxed); }
     // The Character values, lock-free: the engine's voicing, what Auto stands for, the analysis's override.
     int getEffectiveCharacter() const noexcept { return learnSettings.engineCharacter(); }
     int getAutoCharacter() const noexcept { return learnSettings.autoCharacterNow(); }
     int getCharacterOverride() const noexcept { return learnSettings.characterOverride(); }
-    juce::CriticalSection& getProcessorLock() noexcept { return processorLock; }
     quil::StepHistory& getHistory() noexcept { return history; }
     const quil::StepHistory& getHistory() const noexcept { return history; }
     quil::ParameterUndo& getParameterUndo() noexcept { return parameterUndo; }
@@ -117,6 +127,8 @@ public:
     const SlotBank& getSlots() const noexcept { return slots; }
 
 private:
+    friend struct ProcessorLockAccess;
+
     void timerCallback() override;
     void runEngine(juce::AudioBuffer<float>& buffer, bool bypassed);
     double readHostTempo() const;
@@ -124,6 +136,7 @@ private:
     juce::String stateFingerprint() const;
     juce::String learnFingerprint() const;
     void storeLearnResult(int newMode, const LearnRecord& record);
+    std::function<void(const LearnSnapshot&)> snapshotApplier();
     bool loadState(const void* data, int sizeInBytes);
     void restoreParameters(juce::ValueTree tree);
     void beginHistoryStep(const juce::String& name);

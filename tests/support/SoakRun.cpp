@@ -4,6 +4,7 @@
 #include "MessagePump.h"
 #include "ParameterGestures.h"
 #include "ProcessMeters.h"
+#include "ProcessorLockAccess.h"
 #include "learn/SourcePresets.h"
 
 #include <cmath>
@@ -186,7 +187,7 @@ void SoakRun::runSavesAndLoads()
         juce::MemoryBlock block;
         const auto before = juce::Time::getMillisecondCounterHiRes();
         {
-            const juce::ScopedLock lock(processor.getProcessorLock());
+            const juce::ScopedLock lock(ProcessorLockAccess::of(processor));
             report.worstLockWaitMs = std::max(report.worstLockWaitMs, juce::Time::getMillisecondCounterHiRes() - before);
             processor.getStateInformation(block);
         }

@@ -93,9 +93,7 @@ void RenderJob::applySource(ZQ6AudioProcessor& processor) const
     if (options.characterChoice.has_value())
         sel.character = *options.characterChoice;
     // Every suggestion is applied, even for the Source a new instance starts with.
-    const juce::ScopedLock lock(processor.getProcessorLock());
-    auto& learn = processor.getLearnSettings();
-    learn.applyLearnSettings(learn.suggestLearnSettings(sel, 0.0), sel, false, nullptr);
+    processor.applySuggestions(sel);
 }
 
 void RenderJob::applySettings(ZQ6AudioProcessor& processor) const

@@ -186,7 +186,7 @@ void ZQ6Editor::refreshViews()
     outletPanel.getMeters().update(peaks);
     if (stagePanel.getView() == 0)
         stagePanel.getTail().refresh(tailInputs.read(), peaks[0], peaks[1]);
-    cleanPanel.getBands().update(processor.getEngine().getUnmask().getReductionsDb());
+    cleanPanel.getBands().update(processor.getUnmaskReductionsDb());
 }
 
 void ZQ6Editor::refreshSuggestions()
