@@ -22,23 +22,12 @@
 
 namespace zq6
 {
-// How every stage of the engine is built:
-//
-// - prepare(rate) sizes and designs the stage for its rate (or for what the rate decides: the
-//   converter's factor, a latency's length) and clears it; it may allocate and is never called
-//   while audio runs. Stages before the decimator and after the interpolator run at the host rate,
-//   the reverb network between them at the internal rate (host rate / factor).
-// - clear() returns the stage to silence without allocating: after it, silence in gives exactly
-//   silence out.
-// - process(...) runs one chunk in place or into caller-owned buffers, never allocating or locking.
-//   A host-rate stage gets the chunk's n samples (n <= maxChunkSamples); an internal-rate stage
-//   gets the m samples the decimator gave for that chunk (m <= n).
-// - Each stage reads only its own small controls struct (TailControls, WetToneControls,
-//   WetEqControls, ShapingControls, TailLoudnessControls) or plain values, filled by the engine from
-//   the block's parameters and its smoother bank; none reads BlockParams.
-//
-// The engine itself: chunks of at most maxChunkSamples through the wet chain, latency alignment of
-// the dry path and the final dry/wet/delta mix.
+// The engine: chunks of at most maxChunkSamples through the wet chain, latency alignment of the dry
+// path and the final dry/wet/delta mix. Its stages follow the contract in StageContract.h:
+// host-rate stages (Shaping, Unmask) get the chunk's n samples (n <= maxChunkSamples); the reverb
+// network's stages between the decimator and the interpolator run at the internal rate (host rate /
+// factor) and get the m samples the decimator gave for that chunk (m <= n). The engine fills each
+// stage's controls from the block's parameters and its smoother bank; no stage reads BlockParams.
 class ReverbEngine
 {
 public:
