@@ -250,4 +250,11 @@ void firOutputs(const FirOutputs& r) noexcept
         firBlocks<Build, 1>(r, split, phaseLength, first);
     firRemainder<Build>(r, split, phaseLength, first);
 }
+
+// The kernel set of one build.
+template <class Build>
+constexpr EngineKernels table() noexcept
+{
+    return { tailChunk<Build>, firOutputs<Build> };
+}
 } // namespace zq6::kernels

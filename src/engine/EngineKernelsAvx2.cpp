@@ -86,19 +86,6 @@ int kernels::readLineWide<Avx2Fma>(const TailChunk& c, int i, float (*y)[tailLin
     return k;
 }
 
-namespace
-{
-float tailChunk(const TailChunk& chunk) noexcept
-{
-    return kernels::tailChunk<Avx2Fma>(chunk);
-}
-
-void firOutputs(const FirOutputs& run) noexcept
-{
-    kernels::firOutputs<Avx2Fma>(run);
-}
-} // namespace
-
 template <>
-const EngineKernels KernelBuilds<EngineKernels>::avx2Fma { tailChunk, firOutputs };
+const EngineKernels KernelBuilds<EngineKernels>::avx2Fma = kernels::table<Avx2Fma>();
 } // namespace zq6

@@ -11,18 +11,8 @@ struct Baseline
     // Sums keep the scalar order, so this build's output is bit for bit the scalar one.
     static constexpr bool keepsTapOrder = true;
 };
-
-float tailChunk(const TailChunk& chunk) noexcept
-{
-    return kernels::tailChunk<Baseline>(chunk);
-}
-
-void firOutputs(const FirOutputs& run) noexcept
-{
-    kernels::firOutputs<Baseline>(run);
-}
 } // namespace
 
 template <>
-const EngineKernels KernelBuilds<EngineKernels>::baseline { tailChunk, firOutputs };
+const EngineKernels KernelBuilds<EngineKernels>::baseline = kernels::table<Baseline>();
 } // namespace zq6
