@@ -1,7 +1,8 @@
 // Built with -mavx2 -mfma (see CMakeLists.txt); runs only where CpuDispatch found both. Eight
 // samples' targets at a time, with log10 and exp as short polynomials: within a few units in the
 // last place of the library's, which keeps the shaped feed far below -100 dB of the reference.
-#include "ShapingKernels.h"
+// The rule itself is ShapingKernelBodies.h.
+#include "ShapingKernelBodies.h"
 
 #include <immintrin.h>
 
@@ -67,36 +68,16 @@ __m256 expOf(__m256 x) noexcept
     return _mm256_mul_ps(series, _mm256_castsi256_ps(scale));
 }
 
-__m256 attenuation(__m256 depthDb) noexcept
-{
-    return expOf(_mm256_mul_ps(depthDb, splat(-dbToNeper)));
-}
-
 // The ramp's value at samples j..j+7 of m, as Ramp::at computes it.
-__m256 rampAt(const Ramp& ramp, int j, int m) noexcept
+__m256 rampFrom(const Ramp& ramp, int j, int m) noexcept
 {
     const auto position = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(j + 1)), _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7));
     const auto step = _mm256_div_ps(_mm256_mul_ps(splat(ramp.end - ramp.start), position), splat(static_cast<float>(m)));
     return _mm256_add_ps(splat(ramp.start), step);
 }
 
-__m256 target(__m256 valid, __m256 depthDb) noexcept
-{
-    return _mm256_blendv_ps(splat(1.0f), attenuation(depthDb), valid);
-}
-
-// A detector whose ratio exceeds its threshold is turned down by slope x its excess in dB, at most
-// maxDepth dB, times the amount.
-__m256 ratioTarget(__m256 level, __m256 ratio, float threshold, float slope, float maxDepth, __m256 amount) noexcept
-{
-    const auto valid = _mm256_and_ps(_mm256_and_ps(greater(level, splat(presence)), greater(amount, _mm256_setzero_ps())),
-                                     greater(ratio, splat(threshold)));
-    const auto excessDb = _mm256_mul_ps(log10Of(_mm256_mul_ps(ratio, splat(1.0f / threshold))), splat(20.0f * slope));
-    return target(valid, _mm256_mul_ps(clampBetween(excessDb, 0.0f, maxDepth), amount));
-}
-
 // Flatness of four samples' band energies: geometric over arithmetic mean, 1 for a flat spectrum.
-__m128 flatness(const ShapingDetection& d, int j) noexcept
+__m128 flatnessOfFour(const ShapingDetection& d, int j) noexcept
 {
     __m256d product = _mm256_set1_pd(1.0), sum = _mm256_setzero_pd();
     for (size_t i = 0; i < shapingBandCount; ++i)
@@ -110,35 +91,30 @@ __m128 flatness(const ShapingDetection& d, int j) noexcept
     return _mm256_cvtpd_ps(_mm256_div_pd(_mm256_sqrt_pd(_mm256_sqrt_pd(product)), mean));
 }
 
-__m256 breathTarget(const ShapingDetection& d, int j, __m256 level, __m256 amount) noexcept
+struct Avx2Fma
 {
-    const auto ratio = _mm256_div_ps(level, _mm256_add_ps(_mm256_loadu_ps(d.longTerm.data() + j), splat(tiny)));
-    const auto valid = _mm256_and_ps(_mm256_and_ps(greater(amount, _mm256_setzero_ps()), greater(level, splat(presence))),
-                                     _mm256_cmp_ps(ratio, splat(breathRatio), _CMP_LT_OQ));
-    const auto underDb = _mm256_mul_ps(log10Of(_mm256_max_ps(ratio, splat(1.0e-12f))), splat(20.0f));
-    const auto quiet = clampBetween(_mm256_div_ps(_mm256_sub_ps(splat(-12.0f), underDb), splat(12.0f)), 0.0f, 1.0f);
-    const auto flat = _mm256_set_m128(flatness(d, j + 4), flatness(d, j));
-    const auto noise = clampBetween(_mm256_div_ps(_mm256_sub_ps(flat, splat(0.3f)), splat(0.3f)), 0.0f, 1.0f);
-    return target(valid, _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(splat(18.0f), amount), noise), quiet));
-}
+    using Floats = __m256;
+    static constexpr int width = 8;
 
-void targets(ShapingDetection& d) noexcept
-{
-    for (int j = 0; j < d.m; j += 8)
+    static __m256 splat(float x) noexcept { return _mm256_set1_ps(x); }
+    static __m256 load(const float* x) noexcept { return _mm256_loadu_ps(x); }
+    static void store(float* x, __m256 value) noexcept { _mm256_storeu_ps(x, value); }
+    static __m256 above(__m256 a, __m256 b) noexcept { return greater(a, b); }
+    static __m256 both(__m256 a, __m256 b) noexcept { return _mm256_and_ps(a, b); }
+    static bool none(__m256 mask) noexcept { return _mm256_movemask_ps(mask) == 0; }
+    static __m256 select(__m256 mask, __m256 a, __m256 b) noexcept { return _mm256_blendv_ps(b, a, mask); }
+    static __m256 clamp(__m256 x, float low, float high) noexcept { return clampBetween(x, low, high); }
+    static __m256 max(__m256 a, __m256 b) noexcept { return _mm256_max_ps(a, b); }
+    static __m256 log10(__m256 x) noexcept { return log10Of(x); }
+    static __m256 exp(__m256 x) noexcept { return expOf(x); }
+    static __m256 rampAt(const Ramp& ramp, int j, int m) noexcept { return rampFrom(ramp, j, m); }
+    static __m256 flatness(const ShapingDetection& d, int j) noexcept
     {
-        const auto level = _mm256_loadu_ps(d.level.data() + j);
-        const auto sibilanceRatioNow = _mm256_div_ps(_mm256_loadu_ps(d.highBand.data() + j), _mm256_add_ps(level, splat(tiny)));
-        _mm256_storeu_ps(d.sibilanceTarget.data() + j,
-                         ratioTarget(level, sibilanceRatioNow, sibilanceRatio, sibilanceSlope, sibilanceMaxDb, rampAt(d.sibilanceAmount, j, d.m)));
-        const auto transientRatioNow = _mm256_div_ps(_mm256_loadu_ps(d.fast.data() + j),
-                                                     _mm256_add_ps(_mm256_loadu_ps(d.slow.data() + j), splat(tiny)));
-        _mm256_storeu_ps(d.transientTarget.data() + j,
-                         ratioTarget(level, transientRatioNow, transientRatio, transientSlope, transientMaxDb, rampAt(d.transientAmount, j, d.m)));
-        _mm256_storeu_ps(d.breathTarget.data() + j, breathTarget(d, j, level, rampAt(d.breathAmount, j, d.m)));
+        return _mm256_set_m128(flatnessOfFour(d, j + 4), flatnessOfFour(d, j));
     }
-}
+};
 } // namespace
 
 template <>
-const ShapingKernels KernelBuilds<ShapingKernels>::avx2Fma { targets };
+const ShapingKernels KernelBuilds<ShapingKernels>::avx2Fma = shapingkernels::table<Avx2Fma>();
 } // namespace zq6

@@ -1,7 +1,6 @@
 // The reference build: the targets sample by sample with the library's log10 and exp, so the
 // rendered output is bit for bit what it has always been.
-#include "../dsp/Clamp.h"
-#include "ShapingKernels.h"
+#include "ShapingKernelBodies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,61 +9,40 @@ namespace zq6
 {
 namespace
 {
-using namespace shaping;
-
-float attenuation(float depthDb) noexcept
+struct Baseline
 {
-    return std::exp(-depthDb * dbToNeper);
-}
+    using Floats = float;
+    static constexpr int width = 1;
 
-// A detector whose ratio exceeds its threshold is turned down by slope x its excess in dB, at most
-// maxDepth dB, times the amount; silence and amount 0 leave the gain at 1.
-float ratioTarget(float level, float ratio, float threshold, float slope, float maxDepth, float amount) noexcept
-{
-    if (level <= presence || amount <= 0.0f || ratio <= threshold)
-        return 1.0f;
-    const auto depth = std::clamp(20.0f * std::log10(ratio / threshold) * slope, 0.0f, maxDepth);
-    return attenuation(depth * amount);
-}
+    static float splat(float x) noexcept { return x; }
+    static float load(const float* x) noexcept { return *x; }
+    static void store(float* x, float value) noexcept { *x = value; }
+    static bool above(float a, float b) noexcept { return a > b; }
+    static bool both(bool a, bool b) noexcept { return a && b; }
+    static bool none(bool mask) noexcept { return !mask; }
+    static float select(bool mask, float a, float b) noexcept { return mask ? a : b; }
+    static float clamp(float x, float low, float high) noexcept { return std::clamp(x, low, high); }
+    static float max(float a, float b) noexcept { return std::max(a, b); }
+    static float log10(float x) noexcept { return std::log10(x); }
+    static float exp(float x) noexcept { return std::exp(x); }
+    static float rampAt(const Ramp& ramp, int j, int m) noexcept { return ramp.at(j, m); }
 
-float breathTarget(const ShapingDetection& d, int j, float amount) noexcept
-{
-    const auto a = d.level[static_cast<size_t>(j)];
-    if (amount <= 0.0f || a <= presence)
-        return 1.0f;
-    const auto ratio = a / (d.longTerm[static_cast<size_t>(j)] + tiny);
-    if (ratio >= breathRatio)
-        return 1.0f;
-    const auto quiet = clamp01((-12.0f - 20.0f * std::log10(std::max(1.0e-12f, ratio))) / 12.0f);
-
-    double product = 1.0, sum = 0.0;
-    for (size_t i = 0; i < shapingBandCount; ++i)
+    // Geometric over arithmetic mean of the band energies per Hz of each band's width, in double: 1
+    // for a flat, noise-like spectrum.
+    static float flatness(const ShapingDetection& d, int j) noexcept
     {
-        // per Hz of the band's width
-        const auto e = d.bandEnergy[i][static_cast<size_t>(j)] / (shapingBandCentresHz[i] / shapingBandQ) + 1.0e-14;
-        product *= e;
-        sum += e;
+        double product = 1.0, sum = 0.0;
+        for (size_t i = 0; i < shapingBandCount; ++i)
+        {
+            const auto e = d.bandEnergy[i][static_cast<size_t>(j)] / (shapingBandCentresHz[i] / shapingBandQ) + 1.0e-14;
+            product *= e;
+            sum += e;
+        }
+        return static_cast<float>(std::sqrt(std::sqrt(product)) / (sum / shapingBandCount));
     }
-    // 1 for a flat, noise-like spectrum.
-    const auto flatness = static_cast<float>(std::sqrt(std::sqrt(product)) / (sum / shapingBandCount));
-    const auto noise = clamp01((flatness - 0.3f) / 0.3f);
-    return attenuation(18.0f * amount * noise * quiet);
-}
-
-void targets(ShapingDetection& d) noexcept
-{
-    for (int j = 0; j < d.m; ++j)
-    {
-        const auto k = static_cast<size_t>(j);
-        d.sibilanceTarget[k] = ratioTarget(d.level[k], d.highBand[k] / (d.level[k] + tiny), sibilanceRatio, sibilanceSlope, sibilanceMaxDb,
-                                           d.sibilanceAmount.at(j, d.m));
-        d.transientTarget[k] = ratioTarget(d.level[k], d.fast[k] / (d.slow[k] + tiny), transientRatio, transientSlope, transientMaxDb,
-                                           d.transientAmount.at(j, d.m));
-        d.breathTarget[k] = breathTarget(d, j, d.breathAmount.at(j, d.m));
-    }
-}
+};
 } // namespace
 
 template <>
-const ShapingKernels KernelBuilds<ShapingKernels>::baseline { targets };
+const ShapingKernels KernelBuilds<ShapingKernels>::baseline = shapingkernels::table<Baseline>();
 } // namespace zq6

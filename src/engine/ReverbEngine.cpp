@@ -131,6 +131,7 @@ void ReverbEngine::processHostBlock(juce::AudioBuffer<float>& buffer, int numCha
 
     learnCapture.write(buffer.getArrayOfReadPointers(), channels, numSamples);
     publishPeaks(buffer, channels, MeterPeaks::inputLeft);
+    eqControls = wetEqControlsFor(params);
 
     for (int start = 0; start < numSamples; start += maxChunkSamples)
     {
@@ -406,7 +407,7 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
     float toneLeft[maxChunkSamples], toneRight[maxChunkSamples];
     wetTone.process({ { erLeft, erRight }, { toneLeft, toneRight }, m, { tailLeft, tailRight } },
                     toneControlsFor(controls));
-    wetEq.process(inPlace(toneLeft, toneRight, m), wetEqControlsFor(params));
+    wetEq.process(inPlace(toneLeft, toneRight, m), eqControls);
 
     if (converter.getFactor() > 1)
     {

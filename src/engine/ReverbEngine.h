@@ -117,6 +117,7 @@ private:
     TailLoudness tailLoudness;
     WetTone wetTone;
     WetEq wetEq;
+    WetEqControls eqControls; // the block's, made once at its start
     UnmaskProcessor unmask;
     LatencyDelay dryDelay, shapingDeltaDelay, preUnmaskDelay;
 
