@@ -535,6 +535,11 @@ TEST_P(Hosted, EditorOpensResizesAndCloses)
             }
         }
         settleBeforeClosing();
+        // Off the desktop first: the framework's LV2 host queues a call on its embedding component
+        // for each resize it hears of, and that call must run before the component goes.
+        editor->setVisible(false);
+        editor->removeFromDesktop();
+        settleBeforeClosing();
         plugin->editorBeingDeleted(editor.get());
         editor.reset();
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
