@@ -3,6 +3,8 @@
 #include "../params/ParameterTable.h"
 #include "LearnRecord.h"
 
+#include <iterator>
+
 namespace zq6
 {
 // A parameter that Learn, the Source and the Character choice set: the proposal of the record it
@@ -17,10 +19,8 @@ struct LearnTarget
     constexpr bool isChoice() const { return spec(param).kind == ParameterKind::choice; }
 };
 
-inline constexpr int learnTargetCount = 14;
-
 // In the order the suggestions are made and written; `mix` is last and left alone in Send mode.
-inline constexpr LearnTarget learnTargets[learnTargetCount] = {
+inline constexpr LearnTarget learnTargets[] = {
     { Param::decay, "bDecay", [](const LearnRecord& r) { return r.pDecaySeconds; } },
     { Param::decayBeats, "bDecayBeats", [](const LearnRecord& r) { return r.pDecayBeats; } },
     { Param::predelay, "bPreDelay", [](const LearnRecord& r) { return r.pPreDelayMs; } },
@@ -37,6 +37,7 @@ inline constexpr LearnTarget learnTargets[learnTargetCount] = {
     { Param::mix, "bMix", [](const LearnRecord& r) { return r.pMix; } },
 };
 
+inline constexpr int learnTargetCount = static_cast<int>(std::size(learnTargets));
 inline constexpr int mixTargetIndex = learnTargetCount - 1;
 
 // The target's index in learnTargets, or -1 when Learn leaves the parameter alone.

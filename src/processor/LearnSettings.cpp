@@ -13,7 +13,6 @@ namespace
 {
 // Differences this small are rounding, not a user's edit.
 constexpr double editTolerance = 2.0e-6;
-
 } // namespace
 
 LearnSettings::LearnSettings(juce::AudioProcessorValueTreeState& s, SlotBank& b, juce::CriticalSection& lock,

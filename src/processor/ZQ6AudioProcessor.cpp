@@ -381,7 +381,7 @@ void ZQ6AudioProcessor::removeForeignChildren()
     }
 }
 
-std::function<void(const LearnSnapshot&)> ZQ6AudioProcessor::snapshotApplier()
+LearnSnapshotAction::Apply ZQ6AudioProcessor::snapshotApplier()
 {
     return [this](const LearnSnapshot& snapshot) { applyLearnSnapshot(snapshot); };
 }

@@ -7,6 +7,7 @@
 #include "../learn/LearnControl.h"
 #include "../learn/LearnCycle.h"
 #include "LearnSettings.h"
+#include "LearnSnapshotAction.h"
 #include "../learn/LearnSnapshot.h"
 #include "../learn/SourceSelection.h"
 #include "../state/SlotBank.h"
@@ -15,7 +16,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -136,7 +136,7 @@ private:
     juce::String stateFingerprint() const;
     juce::String learnFingerprint() const;
     void storeLearnResult(int newMode, const LearnRecord& record);
-    std::function<void(const LearnSnapshot&)> snapshotApplier();
+    LearnSnapshotAction::Apply snapshotApplier();
     bool loadState(const void* data, int sizeInBytes);
     void restoreParameters(juce::ValueTree tree);
     void beginHistoryStep(const juce::String& name);
