@@ -107,7 +107,7 @@ void runZq6(benchmark::State& state, const Settings& settings, Input input = Inp
     processor.prepareToPlay(rate, blockSize);
     for (const auto& [id, value] : settings)
     {
-        auto* parameter = processor.getValueTreeState().getParameter(id);
+        auto* parameter = processor.session().getValueTreeState().getParameter(id);
         parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
     }
     juce::MidiBuffer midi;
@@ -296,7 +296,7 @@ void BM_ZQ6_IdleAfterBurst(benchmark::State& state)
         for (int i = 0; i < silentBlocks; ++i)
         {
             block.clear();
-            const auto wasAsleep = processor.isEngineAsleep();
+            const auto wasAsleep = processor.session().isEngineAsleep();
             const auto begin = threadMicros();
             processor.processBlock(block, midi);
             const auto micros = threadMicros() - begin;

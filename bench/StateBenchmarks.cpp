@@ -3,7 +3,7 @@
 // written through the framework's binary XML, which every JUCE plug-in pays.
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/CraftedStates.h"
-#include "support/ProcessorLockAccess.h"
+#include "support/ProcessorInternals.h"
 #include "support/StateBlocks.h"
 
 #include <benchmark/benchmark.h>
@@ -18,9 +18,9 @@ std::unique_ptr<zq6::ZQ6AudioProcessor> preparedProcessor()
     auto processor = std::make_unique<zq6::ZQ6AudioProcessor>();
     processor->setPlayConfigDetails(2, 2, 48000.0, 256);
     processor->prepareToPlay(48000.0, 256);
-    processor->chooseCharacter(4);
-    processor->switchSlot(1);
-    processor->chooseSource(1, 0);
+    processor->session().chooseCharacter(4);
+    processor->session().switchSlot(1);
+    processor->session().chooseSource(1, 0);
     return processor;
 }
 
@@ -30,7 +30,7 @@ void BM_Baseline_ParameterTreeOnly(benchmark::State& state)
     for (auto _ : state)
     {
         juce::MemoryBlock block;
-        const auto xml = processor->getValueTreeState().copyState().createXml();
+        const auto xml = processor->session().getValueTreeState().copyState().createXml();
         juce::AudioProcessor::copyXmlToBinary(*xml, block);
         benchmark::DoNotOptimize(block.getData());
     }
@@ -91,14 +91,14 @@ void BM_SaveWhileLearnFinishes(benchmark::State& state)
     constexpr int samplesPerTick = 1600;
     auto processor = preparedProcessor();
     double nowMs = 0.0;
-    processor->getLearnCycle().setClock([&nowMs] { return nowMs; });
+    zq6::ProcessorInternals::learnCycle(*processor).setClock([&nowMs] { return nowMs; });
     juce::Random random(3);
     juce::AudioBuffer<float> block(2, samplesPerTick);
     juce::MidiBuffer midi;
     double worstWaitMs = 0.0, finishMs = 0.0;
     for (auto _ : state)
     {
-        processor->startLearn();
+        processor->session().startLearn();
         std::atomic<bool> listening { true };
         std::atomic<double> worst { 0.0 };
         std::thread saver([&] {
@@ -106,12 +106,12 @@ void BM_SaveWhileLearnFinishes(benchmark::State& state)
             {
                 juce::MemoryBlock saved;
                 const auto before = juce::Time::getMillisecondCounterHiRes();
-                const juce::ScopedLock lock(zq6::ProcessorLockAccess::of(*processor));
+                const juce::ScopedLock lock(zq6::ProcessorInternals::lock(*processor));
                 worst.store(std::max(worst.load(), juce::Time::getMillisecondCounterHiRes() - before));
                 processor->getStateInformation(saved);
             }
         });
-        while (processor->getLearnControl().isListening())
+        while (processor->session().getLearnControl().isListening())
         {
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < samplesPerTick; ++i)
@@ -119,7 +119,7 @@ void BM_SaveWhileLearnFinishes(benchmark::State& state)
             processor->processBlock(block, midi);
             nowMs += 1000.0 * samplesPerTick / 48000.0;
             const auto before = juce::Time::getMillisecondCounterHiRes();
-            processor->tickLearn();
+            processor->session().tickLearn();
             finishMs = juce::Time::getMillisecondCounterHiRes() - before;
         }
         listening.store(false);

@@ -35,7 +35,7 @@ protected:
     LearnBaseline read(const juce::ValueTree& tree) { return readBaseline(tree, state); }
 
     ZQ6AudioProcessor processor;
-    const juce::AudioProcessorValueTreeState& state = processor.getValueTreeState();
+    const juce::AudioProcessorValueTreeState& state = processor.session().getValueTreeState();
 };
 
 TEST_F(Baseline, WritesItsAttributesInOrderAndReadsThemBack)
@@ -155,6 +155,6 @@ TEST_F(Baseline, NewProcessorSuggestsItsDefaults)
         EXPECT_EQ(baseline.values[static_cast<size_t>(i)], parameter->convertFrom0to1(parameter->getDefaultValue()))
             << learnTargets[i].baselineKey;
     }
-    EXPECT_FALSE(processor.canUndo());
+    EXPECT_FALSE(processor.session().canUndo());
 }
 } // namespace zq6::test

@@ -2,6 +2,7 @@
 #include "support/DisplayCheck.h"
 #include "support/MessagePump.h"
 #include "support/MouseDriver.h"
+#include "support/ProcessorInternals.h"
 #include "support/ScopedSettingsHome.h"
 #include "support/ShippedUi.h"
 #include "ui/controls/CapButton.h"
@@ -175,7 +176,7 @@ TEST_F(HeaderCapsInEditor, SwitchingToBTurnsTheCopyCapAround)
 
     mouse.clickCentre(cap(ui::HeaderCaps::slotB));
 
-    EXPECT_EQ(processor.getActiveSlot(), 1);
+    EXPECT_EQ(processor.session().getActiveSlot(), 1);
     EXPECT_TRUE(cap(ui::HeaderCaps::slotB).getToggleState());
     EXPECT_FALSE(cap(ui::HeaderCaps::slotA).getToggleState());
     EXPECT_EQ(cap(ui::HeaderCaps::copy).getCaption(), "B>A");
@@ -197,13 +198,13 @@ TEST_F(HeaderCapsInEditor, CapsCarryTheirHelp)
 
 TEST_F(HeaderCapsInEditor, DisabledSlotCapIgnoresTheClickWhileLearnRuns)
 {
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::listening));
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::listening));
     editor->refresh();
 
     mouse.clickCentre(cap(ui::HeaderCaps::slotB));
 
-    EXPECT_EQ(processor.getActiveSlot(), 0);
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::idle));
+    EXPECT_EQ(processor.session().getActiveSlot(), 0);
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::idle));
 }
 } // namespace
 } // namespace zq6::test

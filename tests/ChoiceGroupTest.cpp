@@ -45,7 +45,7 @@ protected:
 
     ShippedUi ui;
     ZQ6AudioProcessor processor;
-    juce::RangedAudioParameter& parameter = *processor.getValueTreeState().getParameter(idOf(Param::unmaskSpeed));
+    juce::RangedAudioParameter& parameter = *processor.session().getValueTreeState().getParameter(idOf(Param::unmaskSpeed));
     ui::ChoiceGroup group { ui.context, { "Fast", "Med", "Slow" }, 1, 20.0f };
     DesktopTestWindow window { 200, 200 };
     MouseDriver mouse { window };

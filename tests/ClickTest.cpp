@@ -134,8 +134,8 @@ public:
         switch (flip.kind)
         {
             case Switch::parameter: setParameter(harness, flip.param, value); break;
-            case Switch::mode: harness.processor().setMode(static_cast<int>(value)); break;
-            case Switch::character: harness.processor().chooseCharacter(static_cast<int>(value)); break;
+            case Switch::mode: harness.processor().session().setMode(static_cast<int>(value)); break;
+            case Switch::character: harness.processor().session().chooseCharacter(static_cast<int>(value)); break;
             case Switch::state:
                 harness.processor().setStateInformation(states[side].getData(), static_cast<int>(states[side].getSize()));
                 break;

@@ -33,7 +33,7 @@ public:
     Mounted(ZQ6Editor& editorToUse, ZQ6AudioProcessor& processor) : editor(editorToUse)
     {
         const auto& context = editor.getUiContext();
-        auto& state = processor.getValueTreeState();
+        auto& state = processor.session().getValueTreeState();
         window("learn.mode", "Routing", "Insert");
         window("learn.source", juce::String::fromUTF8("Source \xc2\xb7 Vocal"), "Lead vocal");
         window("learn.character", "Character", "Auto (Hall)");
@@ -125,7 +125,7 @@ TEST_F(ControlSnapshots, EditorWithItsControls)
     controls.learn->setStatus("Listening... 40%");
     controls.learn->setProgress(0.4f);
     controls.deltaUnmask->setToggleState(true, juce::dontSendNotification);
-    processor.getValueTreeState().getParameter(idOf(Param::decayUnit))->setValueNotifyingHost(1.0f);
+    processor.session().getValueTreeState().getParameter(idOf(Param::decayUnit))->setValueNotifyingHost(1.0f);
     write(*editor, "controls-listening-2x.png", 2.0f);
 
     controls.learn->setCaption("Learned");
@@ -221,7 +221,7 @@ protected:
         {
             auto block = makeNoise(2, tick, 0.7f, ++seed);
             harness.process(block);
-            processor().tickLearn();
+            processor().session().tickLearn();
             editor->refresh();
         }
     }
@@ -245,15 +245,15 @@ TEST_F(EditorSnapshots, MainStates)
     writeSnapshot(*editor, "editor-signal.png");
     harness.set(idOf(Param::cleanUnmask), 0.0f);
 
-    processor().startLearn();
+    processor().session().startLearn();
     play(2.0);
     writeSnapshot(*editor, "editor-learn-listening.png");
-    processor().cancelLearn();
-    processor().tickLearn();
+    processor().session().cancelLearn();
+    processor().session().tickLearn();
 
-    processor().setMode(ZQ6AudioProcessor::send);
+    processor().session().setMode(PluginSession::send);
     writeSnapshot(*editor, "editor-send.png");
-    processor().setMode(ZQ6AudioProcessor::insert);
+    processor().session().setMode(PluginSession::insert);
 
     set(idOf(Param::deltaUnmask), 1.0f);
     writeSnapshot(*editor, "editor-delta.png");

@@ -1,6 +1,7 @@
 #include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/ProcessorInternals.h"
 #include "support/ScopedSettingsHome.h"
 #include "support/ShippedLayout.h"
 #include "support/ShippedUi.h"
@@ -154,7 +155,7 @@ protected:
 
     void setBypass(bool on)
     {
-        auto* parameter = processor.getValueTreeState().getParameter(idOf(Param::bypass));
+        auto* parameter = processor.session().getValueTreeState().getParameter(idOf(Param::bypass));
         parameter->setValueNotifyingHost(on ? 1.0f : 0.0f);
     }
 
@@ -234,11 +235,11 @@ TEST_F(Editor, LearnRunDisablesTheSlotCaps)
     EXPECT_TRUE(caps.cap(ui::HeaderCaps::slotA).getToggleState());
     EXPECT_EQ(caps.cap(ui::HeaderCaps::copy).getCaption(), "A>B");
 
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::listening));
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::listening));
     editor->refresh();
     for (auto index : { ui::HeaderCaps::slotA, ui::HeaderCaps::slotB, ui::HeaderCaps::copy, ui::HeaderCaps::undo })
         EXPECT_FALSE(caps.cap(index).isEnabled()) << index;
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::idle));
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::idle));
 }
 
 // A Standalone without an audio device has never prepared the processor: Learn cannot listen,
@@ -248,7 +249,7 @@ TEST_F(Editor, LearnWithoutAudioSaysItWaitsForASignal)
     auto editor = open();
     auto& learn = editor->getLearnPanel();
     learn.onLearnClicked();
-    EXPECT_TRUE(processor.getLearnControl().isIdle());
+    EXPECT_TRUE(processor.session().getLearnControl().isIdle());
     EXPECT_EQ(learn.getLearnButton().getStatus(), "Waiting for a signal...");
     EXPECT_EQ(learn.getLearnButton().getCaption(), "Learn");
 
@@ -279,7 +280,7 @@ TEST_P(StageView, ClampsAndCallsBackOnlyWhenAsked)
 {
     const ShippedUi ui;
     ZQ6AudioProcessor processor;
-    ui::StagePanel panel(ui.context, processor.getValueTreeState());
+    ui::StagePanel panel(ui.context, processor.session().getValueTreeState());
     panel.setView(1 - GetParam().shown, false);
     int calls = 0;
     panel.onViewChanged = [&calls](int) { ++calls; };

@@ -307,7 +307,7 @@ TEST_F(Knob, AccessibleValueSetsInOneGestureWithItsUnitAndStep)
 TEST_F(Knob, TheTitleFallsBackWhenTheParameterHasNoHelpEntry)
 {
     auto& knob = *bench.knobs.emplace_back(std::make_unique<GlassKnob>(
-        bench.context, bench.processor.getValueTreeState(), "eq1_gain", "knob.size", "Band gain"));
+        bench.context, bench.processor.session().getValueTreeState(), "eq1_gain", "knob.size", "Band gain"));
     EXPECT_EQ(knob.getTitle(), "Band gain");
     EXPECT_EQ(knob.getSuggestionIndex(), -1);
 }

@@ -1,6 +1,6 @@
 #include "params/ParameterTable.h"
 #include "support/HistoryFixture.h"
-#include "support/ProcessorLockAccess.h"
+#include "support/ProcessorInternals.h"
 
 #include "ParameterUndo.h"
 #include "StateFingerprint.h"
@@ -23,7 +23,7 @@ protected:
         drag(parameter(idOf(Param::size)), 0.8f);
         pumpMessages();
         ASSERT_TRUE(undo());
-        ASSERT_TRUE(processor.canRedo());
+        ASSERT_TRUE(session.canRedo());
     }
 };
 
@@ -32,14 +32,14 @@ TEST_F(History, KnobDragIsOneStepThatUndoAndRedoReverse)
     drag(parameter(idOf(Param::size)), 0.8f);
     pumpMessages();
     EXPECT_EQ(steps(), juce::StringArray { "Edit" });
-    EXPECT_TRUE(processor.canUndo());
+    EXPECT_TRUE(session.canUndo());
 
     ASSERT_TRUE(undo());
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.5f);
-    EXPECT_TRUE(processor.canRedo());
+    EXPECT_TRUE(session.canRedo());
     ASSERT_TRUE(redo());
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
-    EXPECT_FALSE(processor.canRedo());
+    EXPECT_FALSE(session.canRedo());
 }
 
 TEST_F(History, UndoOfAChoiceRestoresTheChoice)
@@ -62,7 +62,7 @@ TEST_F(History, ReturningAKnobToItsStartLeavesNoStepAndKeepsTheRedo)
     pumpMessages();
 
     EXPECT_TRUE(steps().isEmpty());
-    EXPECT_TRUE(processor.canRedo());
+    EXPECT_TRUE(session.canRedo());
     ASSERT_TRUE(redo());
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
 }
@@ -78,7 +78,7 @@ TEST_F(History, StepWhoseChangesCancelOutIsRolledBackAndKeepsTheRedo)
     pumpMessages();
 
     EXPECT_TRUE(steps().isEmpty());
-    EXPECT_FALSE(processor.canUndo());
+    EXPECT_FALSE(session.canUndo());
     ASSERT_TRUE(redo());
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_FLOAT_EQ(value(idOf(Param::width)), 1.0f);
@@ -109,7 +109,7 @@ TEST_F(History, GestureBegunOffTheMessageThreadIsIgnored)
     pumpMessages();
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_TRUE(steps().isEmpty());
-    EXPECT_FALSE(processor.canUndo());
+    EXPECT_FALSE(session.canUndo());
 }
 
 TEST_F(History, GestureEndedOffTheMessageThreadIsRecordedAtTheNextTick)
@@ -136,7 +136,7 @@ protected:
     {
         std::atomic<bool> holding { false }, done { false };
         std::thread load([&] {
-            const juce::ScopedLock lock(ProcessorLockAccess::of(processor));
+            const juce::ScopedLock lock(ProcessorInternals::lock(processor));
             holding.store(true);
             while (!done.load())
                 std::this_thread::yield();
@@ -178,7 +178,7 @@ TEST_F(History, HostAutomationAndBypassAreNeverRecorded)
     drag(parameter(idOf(Param::bypass)), 1.0f);
     pumpMessages();
     EXPECT_TRUE(steps().isEmpty());
-    EXPECT_FALSE(processor.canUndo());
+    EXPECT_FALSE(session.canUndo());
     EXPECT_FALSE(undo());
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.1f);
 }
@@ -202,12 +202,12 @@ TEST_F(History, ClearingLeavesNeitherUndoNorRedo)
     leaveARedoWaiting();
     drag(parameter(idOf(Param::mix)), 0.9f);
     drag(parameter(idOf(Param::size)), 0.1f);
-    ASSERT_TRUE(processor.canUndo());
+    ASSERT_TRUE(session.canUndo());
 
-    processor.getParameterUndo().cancelGestures();
-    processor.getHistory().clear();
-    EXPECT_FALSE(processor.canUndo());
-    EXPECT_FALSE(processor.canRedo());
+    ProcessorInternals::parameterUndo(processor).cancelGestures();
+    ProcessorInternals::history(processor).clear();
+    EXPECT_FALSE(session.canUndo());
+    EXPECT_FALSE(session.canRedo());
     EXPECT_FALSE(undo());
 }
 
@@ -215,12 +215,12 @@ TEST_F(History, UndoIsRefusedWhileLearnListens)
 {
     drag(parameter(idOf(Param::size)), 0.8f);
     pumpMessages();
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::listening));
-    EXPECT_FALSE(processor.canUndo());
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::listening));
+    EXPECT_FALSE(session.canUndo());
     EXPECT_FALSE(undo());
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
 
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::idle));
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::idle));
     EXPECT_TRUE(undo());
 }
 
@@ -230,8 +230,8 @@ TEST_F(History, PendingChangeCanBeUndoneButHidesRedo)
     auto& mix = parameter(idOf(Param::mix));
     mix.beginChangeGesture();
     drag(parameter(idOf(Param::width)), 0.9f);
-    EXPECT_TRUE(processor.canUndo());
-    EXPECT_FALSE(processor.canRedo());
+    EXPECT_TRUE(session.canUndo());
+    EXPECT_FALSE(session.canRedo());
     mix.endChangeGesture();
 }
 

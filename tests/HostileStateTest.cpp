@@ -56,8 +56,8 @@ protected:
         freshDocument = textOf(saveOf(fresh));
         ASSERT_TRUE(freshDocument.contains("id=\"decay\" value=\""));
         parameter(idOf(Param::size)).setValueNotifyingHost(0.8f);
-        ASSERT_TRUE(processor.switchSlot(1));
-        ASSERT_TRUE(processor.chooseSource(2, 1));
+        ASSERT_TRUE(processor.session().switchSlot(1));
+        ASSERT_TRUE(processor.session().chooseSource(2, 1));
     }
 
     // Loaded or refused, a block never makes the load allocate much more than the block itself
@@ -185,8 +185,8 @@ TEST(HostileStateMemory, AnAllocationFailingAnywhereInALoadIsCaught)
     if (!AllocationGuard::countsAllocations())
         GTEST_SKIP() << "the sanitizer's allocator cannot be made to fail";
     ZQ6AudioProcessor source;
-    ASSERT_TRUE(source.switchSlot(1));
-    ASSERT_TRUE(source.chooseSource(2, 1));
+    ASSERT_TRUE(source.session().switchSlot(1));
+    ASSERT_TRUE(source.session().chooseSource(2, 1));
     const auto block = saveOf(source);
 
     ZQ6AudioProcessor processor;

@@ -4,6 +4,7 @@
 #include "support/ParameterGestures.h"
 #include "support/LearnPlayer.h"
 #include "support/ProcessorHarness.h"
+#include "support/ProcessorInternals.h"
 
 #include "ParameterTree.h"
 
@@ -21,10 +22,11 @@ class LearnCycleTest : public testing::Test
 {
 protected:
     ZQ6AudioProcessor& processor() { return harness.processor(); }
-    LearnCycle& cycle() { return processor().getLearnCycle(); }
-    LearnControl& control() { return processor().getLearnControl(); }
+    PluginSession& session() { return processor().session(); }
+    LearnCycle& cycle() { return ProcessorInternals::learnCycle(processor()); }
+    const LearnControl& control() { return session().getLearnControl(); }
     LearnStatus status() { return static_cast<LearnStatus>(control().status.load()); }
-    float value(const char* id) { return valueOf(processor().getValueTreeState(), id); }
+    float value(const char* id) { return valueOf(session().getValueTreeState(), id); }
 
     void play(double seconds, float peak = 0.5f) { player.play(seconds, peak); }
 
@@ -56,17 +58,17 @@ protected:
 TEST(LearnCycleStart, RefusedBeforePrepareAndBelow8000Hz)
 {
     ZQ6AudioProcessor unprepared;
-    EXPECT_FALSE(unprepared.startLearn());
-    EXPECT_TRUE(unprepared.getLearnControl().isIdle());
+    EXPECT_FALSE(unprepared.session().startLearn());
+    EXPECT_TRUE(unprepared.session().getLearnControl().isIdle());
 
     ZQ6AudioProcessor slow;
     slow.prepareToPlay(4000.0, 256);
-    EXPECT_FALSE(slow.startLearn());
-    EXPECT_EQ(slow.getLearnControl().status.load(), static_cast<int>(LearnStatus::none));
+    EXPECT_FALSE(slow.session().startLearn());
+    EXPECT_EQ(slow.session().getLearnControl().status.load(), static_cast<int>(LearnStatus::none));
 
     ZQ6AudioProcessor edge;
     edge.prepareToPlay(8000.0, 256);
-    EXPECT_TRUE(edge.startLearn());
+    EXPECT_TRUE(edge.session().startLearn());
 }
 
 struct ListenCase
@@ -81,8 +83,8 @@ class LearnListenTime : public LearnCycleTest, public testing::WithParamInterfac
 
 TEST_P(LearnListenTime, FinishesAfterTheSourcesListenTimeOfSignal)
 {
-    processor().setMode(GetParam().mode);
-    ASSERT_TRUE(processor().startLearn());
+    session().setMode(GetParam().mode);
+    ASSERT_TRUE(session().startLearn());
     EXPECT_EQ(status(), LearnStatus::listening);
 
     const auto heard = playUntilDone(GetParam().seconds + 2.0);
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, LearnListenTime, testing::Values(ListenCase { 0,
 
 TEST_F(LearnCycleTest, HalfTimeSignalTakesAboutTwiceAsLong)
 {
-    ASSERT_TRUE(processor().startLearn());
+    ASSERT_TRUE(session().startLearn());
     double heard = 0.0;
     while (!control().isIdle() && heard < 24.0)
     {
@@ -108,7 +110,7 @@ TEST_F(LearnCycleTest, HalfTimeSignalTakesAboutTwiceAsLong)
 
 TEST_F(LearnCycleTest, WaitsForASignalAfterThreeSecondsOfSilence)
 {
-    ASSERT_TRUE(processor().startLearn());
+    ASSERT_TRUE(session().startLearn());
     play(2.5, 0.0f);
     EXPECT_FALSE(control().waitingForSignal.load());
     play(1.0, 0.0f);
@@ -119,7 +121,7 @@ TEST_F(LearnCycleTest, WaitsForASignalAfterThreeSecondsOfSilence)
 
 TEST_F(LearnCycleTest, WaitsWhenProgressStallsAndResumesWhereItStopped)
 {
-    ASSERT_TRUE(processor().startLearn());
+    ASSERT_TRUE(session().startLearn());
     play(2.0);
     const auto reached = control().progress.load();
     EXPECT_GT(reached, 0.2f);
@@ -138,31 +140,31 @@ TEST_F(LearnCycleTest, PressingLearnTwiceCancelsAndChangesNothing)
 {
     harness.set(idOf(Param::size), 0.8f);
     const auto before = targetValues();
-    const auto steps = processor().getHistory().getStepManager().getUndoDescriptions().size();
+    const auto steps = ProcessorInternals::history(processor()).getStepManager().getUndoDescriptions().size();
 
-    ASSERT_TRUE(processor().startLearn());
+    ASSERT_TRUE(session().startLearn());
     play(1.0);
-    EXPECT_TRUE(processor().cancelLearn());
+    EXPECT_TRUE(session().cancelLearn());
     EXPECT_EQ(status(), LearnStatus::cancelled);
     EXPECT_TRUE(control().isIdle());
     play(8.0);
 
     EXPECT_EQ(targetValues(), before);
-    EXPECT_EQ(processor().getLearnSettings().copyRecord().hasResult, 0);
-    EXPECT_EQ(processor().getHistory().getStepManager().getUndoDescriptions().size(), steps);
-    EXPECT_FALSE(processor().cancelLearn());
+    EXPECT_EQ(session().getLearnRecord().hasResult, 0);
+    EXPECT_EQ(ProcessorInternals::history(processor()).getStepManager().getUndoDescriptions().size(), steps);
+    EXPECT_FALSE(session().cancelLearn());
 }
 
 TEST_F(LearnCycleTest, RateChangeWhileListeningCancelsOnTheNextTick)
 {
     const auto before = targetValues();
-    ASSERT_TRUE(processor().startLearn());
+    ASSERT_TRUE(session().startLearn());
     play(1.0);
     processor().prepareToPlay(44100.0, 256);
     EXPECT_EQ(control().getState(), LearnState::cancelRequested);
-    EXPECT_EQ(processor().getLearnCapture().state.load(), LearnCapture::off);
+    EXPECT_EQ(ProcessorInternals::learnCapture(processor()).state.load(), LearnCapture::off);
 
-    processor().tickLearn();
+    session().tickLearn();
     EXPECT_TRUE(control().isIdle());
     EXPECT_EQ(status(), LearnStatus::cancelled);
     EXPECT_EQ(control().progress.load(), 0.0f);
@@ -174,13 +176,13 @@ TEST_F(LearnCycleTest, FinishedLearnSetsTargetsAndBaselineAsOneUndoableStep)
     harness.set(idOf(Param::size), 0.8f);
     harness.set(idOf(Param::mix), 0.1f);
     const auto before = targetValues();
-    const auto steps = processor().getHistory().getStepManager().getUndoDescriptions().size();
+    const auto steps = ProcessorInternals::history(processor()).getStepManager().getUndoDescriptions().size();
 
-    ASSERT_TRUE(processor().startLearn());
+    ASSERT_TRUE(session().startLearn());
     ASSERT_GT(playUntilDone(10.0), 0.0);
 
-    auto& state = processor().getValueTreeState();
-    const auto record = processor().getLearnSettings().copyRecord();
+    auto& state = session().getValueTreeState();
+    const auto record = session().getLearnRecord();
     const auto baseline = readBaseline(state.state, state);
     ASSERT_EQ(record.hasResult, 1);
     ASSERT_TRUE(baseline.valid);
@@ -194,27 +196,27 @@ TEST_F(LearnCycleTest, FinishedLearnSetsTargetsAndBaselineAsOneUndoableStep)
         ASSERT_TRUE(baseline.values[static_cast<size_t>(i)].has_value());
         EXPECT_EQ(*baseline.values[static_cast<size_t>(i)], proposal) << target.parameterId();
     }
-    auto& history = processor().getHistory().getStepManager();
+    auto& history = ProcessorInternals::history(processor()).getStepManager();
     EXPECT_EQ(history.getUndoDescriptions().size(), steps + 1);
     EXPECT_EQ(history.getUndoDescription(), "Learn");
 
-    ASSERT_TRUE(processor().undoOrRedo(true));
+    ASSERT_TRUE(session().undoOrRedo(true));
     const auto restored = targetValues();
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_NEAR(restored[i], before[i], 1.0e-4f * (1.0f + std::abs(before[i]))) << learnTargets[i].parameterId();
     EXPECT_EQ(status(), LearnStatus::none);
-    EXPECT_EQ(processor().getLearnSettings().copyRecord().hasResult, 0);
+    EXPECT_EQ(session().getLearnRecord().hasResult, 0);
 
-    ASSERT_TRUE(processor().undoOrRedo(false));
+    ASSERT_TRUE(session().undoOrRedo(false));
     EXPECT_EQ(status(), LearnStatus::learned);
-    EXPECT_EQ(processor().getLearnSettings().copyRecord().hasResult, 1);
+    EXPECT_EQ(session().getLearnRecord().hasResult, 1);
 }
 
 TEST_F(LearnCycleTest, SendModeLeavesMixAlone)
 {
     harness.set(idOf(Param::mix), 0.42f);
-    processor().setMode(ZQ6AudioProcessor::send);
-    ASSERT_TRUE(processor().startLearn());
+    session().setMode(PluginSession::send);
+    ASSERT_TRUE(session().startLearn());
     ASSERT_GT(playUntilDone(14.0), 0.0);
     EXPECT_EQ(status(), LearnStatus::learned);
     EXPECT_NEAR(value(idOf(Param::mix)), 0.42f, 1.0e-4f);
@@ -222,9 +224,9 @@ TEST_F(LearnCycleTest, SendModeLeavesMixAlone)
 
 TEST_F(LearnCycleTest, StalledTickOverflowsTheCaptureAndCountsTheDrop)
 {
-    ASSERT_TRUE(processor().startLearn());
+    ASSERT_TRUE(session().startLearn());
     play(0.5);
-    const auto& capture = processor().getLearnCapture();
+    const auto& capture = ProcessorInternals::learnCapture(processor());
 
     auto stalled = makeNoise(2, static_cast<int>(3.0 * rate), 0.5f, 99);
     harness.process(stalled);
@@ -232,7 +234,7 @@ TEST_F(LearnCycleTest, StalledTickOverflowsTheCaptureAndCountsTheDrop)
     const auto dropped = capture.dropped.load();
     EXPECT_GT(dropped, static_cast<std::int64_t>(0.9 * rate));
 
-    processor().tickLearn();
+    session().tickLearn();
     EXPECT_EQ(cycle().getAnalyzer().overflowCount(), 1);
     EXPECT_EQ(cycle().getAnalyzer().droppedWhileListening(), dropped);
     play(0.5);

@@ -60,7 +60,7 @@ TEST_F(Meters, SteadySineAtMinusSixDbLightsThirtyFourSegments)
     {
         auto block = makeSine(2, refreshSamples, 48000.0, 997.0, juce::Decibels::decibelsToGain(-6.0f));
         harness.process(block);
-        view.update(harness.processor().getMeterPeaks().readAndClearAll());
+        view.update(harness.processor().session().getMeterPeaks().readAndClearAll());
     }
     for (int bar : { 0, 1 })
     {

@@ -6,6 +6,7 @@
 #include "support/MouseDriver.h"
 #include "support/ParameterGestures.h"
 #include "support/ProcessorHarness.h"
+#include "support/ProcessorInternals.h"
 #include "support/ScopedSettingsHome.h"
 #include "ui/help/HelpTable.h"
 #include "ui/shell/GlassLookAndFeel.h"
@@ -33,6 +34,7 @@ protected:
     Panels() { window.addAndMakeVisible(*editor); }
 
     ZQ6AudioProcessor& processor() { return harness.processor(); }
+    PluginSession& session() { return processor().session(); }
     std::vector<ui::GlassKnob*> allKnobs()
     {
         std::vector<ui::GlassKnob*> knobs;
@@ -42,7 +44,7 @@ protected:
         return knobs;
     }
     void showAtWidth(int width) { editor->setSize(width, editor->getUiContext().layout->heightForWidth(width)); }
-    juce::AudioProcessorValueTreeState& state() { return processor().getValueTreeState(); }
+    juce::AudioProcessorValueTreeState& state() { return session().getValueTreeState(); }
     ui::LearnPanel& learn() { return editor->getLearnPanel(); }
     ui::CleanPanel& clean() { return editor->getCleanPanel(); }
 
@@ -226,7 +228,7 @@ TEST_F(Panels, SendModeFixesMixAtAHundredAndLetsClicksThrough)
 {
     auto& mix = editor->getOutletPanel().getMix();
     const auto before = valueOf(state(), idOf(Param::mix));
-    processor().setMode(ZQ6AudioProcessor::send);
+    session().setMode(PluginSession::send);
     editor->refresh();
 
     EXPECT_EQ(mix.displayText(), "100");
@@ -243,7 +245,7 @@ TEST_F(Panels, SendModeFixesMixAtAHundredAndLetsClicksThrough)
     EXPECT_FLOAT_EQ(valueOf(state(), idOf(Param::mix)), before);
     EXPECT_FALSE(mix.isEditingValue());
 
-    processor().setMode(ZQ6AudioProcessor::insert);
+    session().setMode(PluginSession::insert);
     editor->refresh();
     EXPECT_TRUE(mix.isEnabled());
     EXPECT_FALSE(accessibleValue(mix).endsWith(" (fixed)"));
@@ -254,7 +256,7 @@ TEST_F(Panels, SendModeFixesMixAtAHundredAndLetsClicksThrough)
 TEST_F(Panels, LearnProgressRoundsHalvesAwayFromZero)
 {
     mouse.clickCentre(learn().getLearnButton());
-    ASSERT_TRUE(processor().getLearnControl().isListening());
+    ASSERT_TRUE(session().getLearnControl().isListening());
     const struct
     {
         float heard, target;
@@ -263,7 +265,7 @@ TEST_F(Panels, LearnProgressRoundsHalvesAwayFromZero)
                   { 159, 160, "Listening... 99%" }, { 160, 160, "Listening... 100%" } };
     for (const auto& c : cases)
     {
-        processor().getLearnControl().progress.store(c.heard / c.target);
+        ProcessorInternals::learnControl(processor()).progress.store(c.heard / c.target);
         editor->refresh();
         EXPECT_EQ(learn().getLearnButton().getStatus(), c.text) << c.heard << "/" << c.target;
     }
@@ -272,7 +274,7 @@ TEST_F(Panels, LearnProgressRoundsHalvesAwayFromZero)
 TEST_F(Panels, LearnStatusFollowsARealCycle)
 {
     mouse.clickCentre(learn().getLearnButton());
-    ASSERT_TRUE(processor().getLearnControl().isListening());
+    ASSERT_TRUE(session().getLearnControl().isListening());
     editor->refresh();
     auto& button = learn().getLearnButton();
     EXPECT_EQ(button.getCaption(), "Cancel");
@@ -290,7 +292,7 @@ TEST_F(Panels, LearnStatusFollowsARealCycle)
     EXPECT_TRUE(button.getStatus().startsWith("Listening... "));
     EXPECT_GT(button.getProgress(), 0.0f);
 
-    for (int i = 0; i < 40 && !processor().getLearnControl().isIdle(); ++i)
+    for (int i = 0; i < 40 && !session().getLearnControl().isIdle(); ++i)
         play(0.5);
     EXPECT_EQ(button.getCaption(), "Learned");
     EXPECT_EQ(button.getStatus(), "");
@@ -302,7 +304,7 @@ TEST_F(Panels, LearnStatusFollowsARealCycle)
 
 TEST_F(Panels, WindowsShowTheSourceAndWhatAutoStandsFor)
 {
-    ASSERT_TRUE(processor().chooseSource(0, 1)); // "Subtle" defaults to Chamber
+    ASSERT_TRUE(session().chooseSource(0, 1)); // "Subtle" defaults to Chamber
     editor->refresh();
 
     EXPECT_EQ(learn().getCharacterWindow().getValue(), "Auto (Chamber)");
@@ -335,7 +337,7 @@ std::vector<MenuItem> itemsOf(const juce::PopupMenu& menu)
 
 TEST_F(Panels, MenusTickTheCurrentChoice)
 {
-    ASSERT_TRUE(processor().chooseSource(2, 1));
+    ASSERT_TRUE(session().chooseSource(2, 1));
     auto& menus = editor->getLearnMenus();
 
     const auto sources = itemsOf(menus.sourceMenu());
@@ -371,7 +373,7 @@ TEST_F(Panels, MenusTickTheCurrentChoice)
     {
         EXPECT_FALSE(line->enabled) << line->text;
         menus.modeChosen(line->id);
-        EXPECT_EQ(processor().getMode(), ZQ6AudioProcessor::insert);
+        EXPECT_EQ(session().getMode(), PluginSession::insert);
     }
 }
 
@@ -379,39 +381,39 @@ TEST_F(Panels, AChosenIdRunsItsActionAndRefreshes)
 {
     auto& menus = editor->getLearnMenus();
     menus.sourceChosen(learnmenus::sourceId(5, 1));
-    EXPECT_EQ(processor().getSourceSelection().group, 5);
+    EXPECT_EQ(session().getSourceSelection().group, 5);
     EXPECT_EQ(learn().getSourceWindow().getValue(), "Pad");
 
     menus.characterChosen(learnmenus::characterId(1));
-    EXPECT_EQ(processor().getSourceSelection().character, 1);
+    EXPECT_EQ(session().getSourceSelection().character, 1);
     EXPECT_EQ(learn().getCharacterWindow().getValue(), "Room");
 
-    menus.modeChosen(learnmenus::modeId(ZQ6AudioProcessor::send));
-    EXPECT_EQ(processor().getMode(), ZQ6AudioProcessor::send);
+    menus.modeChosen(learnmenus::modeId(PluginSession::send));
+    EXPECT_EQ(session().getMode(), PluginSession::send);
     EXPECT_EQ(learn().getModeWindow().getValue(), "Send");
     EXPECT_TRUE(editor->getOutletPanel().getMix().isFixed());
 
     menus.sourceChosen(0);
-    EXPECT_EQ(processor().getSourceSelection().group, 5);
+    EXPECT_EQ(session().getSourceSelection().group, 5);
     menus.sourceChosen(learnmenus::initId);
-    EXPECT_EQ(processor().getSourceSelection().group, 0);
-    EXPECT_EQ(processor().getMode(), ZQ6AudioProcessor::insert);
+    EXPECT_EQ(session().getSourceSelection().group, 0);
+    EXPECT_EQ(session().getMode(), PluginSession::insert);
 }
 
 TEST_F(Panels, MenusDoNothingWhileLearnListens)
 {
-    ASSERT_TRUE(processor().startLearn());
+    ASSERT_TRUE(session().startLearn());
     auto& menus = editor->getLearnMenus();
     menus.sourceChosen(learnmenus::sourceId(3, 0));
-    menus.modeChosen(learnmenus::modeId(ZQ6AudioProcessor::send));
-    EXPECT_EQ(processor().getSourceSelection().group, 0);
-    EXPECT_EQ(processor().getMode(), ZQ6AudioProcessor::insert);
-    processor().cancelLearn();
+    menus.modeChosen(learnmenus::modeId(PluginSession::send));
+    EXPECT_EQ(session().getSourceSelection().group, 0);
+    EXPECT_EQ(session().getMode(), PluginSession::insert);
+    session().cancelLearn();
 }
 
 TEST_F(Panels, BaselineSuggestionShowsOnTheKnobAfterRefresh)
 {
-    ASSERT_TRUE(processor().chooseSource(2, 1)); // "Snare" suggests 0.2295 s
+    ASSERT_TRUE(session().chooseSource(2, 1)); // "Snare" suggests 0.2295 s
     harness.set(idOf(Param::decay), 3.0f);
     auto& decay = editor->getSpacePanel().knob(idOf(Param::decay));
     auto& motion = editor->getSpacePanel().knob(idOf(Param::motion));

@@ -53,7 +53,7 @@ class Parameters : public testing::Test
 protected:
     juce::RangedAudioParameter& param(const char* id)
     {
-        auto* p = processor.getValueTreeState().getParameter(id);
+        auto* p = processor.session().getValueTreeState().getParameter(id);
         EXPECT_NE(p, nullptr) << id;
         return *p;
     }

@@ -1,5 +1,6 @@
 #include "params/ParameterTable.h"
 #include "support/ProcessorHarness.h"
+#include "support/ProcessorInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -118,23 +119,23 @@ TEST(Processor, IdentityAndProgram)
     EXPECT_TRUE(processor.getProgramName(0).isEmpty());
     EXPECT_FALSE(processor.acceptsMidi());
     EXPECT_FALSE(processor.producesMidi());
-    EXPECT_EQ(processor.getBypassParameter(), processor.getValueTreeState().getParameter(idOf(Param::bypass)));
+    EXPECT_EQ(processor.getBypassParameter(), processor.session().getValueTreeState().getParameter(idOf(Param::bypass)));
 }
 
 TEST(Processor, SetModeClampsAndIsRefusedWhileLearnIsBusy)
 {
     ZQ6AudioProcessor processor;
-    processor.setMode(7);
-    EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::send);
-    processor.setMode(-1);
-    EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::insert);
+    processor.session().setMode(7);
+    EXPECT_EQ(processor.session().getMode(), PluginSession::send);
+    processor.session().setMode(-1);
+    EXPECT_EQ(processor.session().getMode(), PluginSession::insert);
     for (auto busy : { LearnState::listening, LearnState::cancelRequested })
     {
-        processor.getLearnControl().state.store(static_cast<int>(busy));
-        processor.setMode(1);
-        EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::insert);
+        ProcessorInternals::learnControl(processor).state.store(static_cast<int>(busy));
+        processor.session().setMode(1);
+        EXPECT_EQ(processor.session().getMode(), PluginSession::insert);
     }
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::idle));
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::idle));
 }
 
 struct DryCase
@@ -202,7 +203,7 @@ TEST(Processor, MonoBusGivesOneChannelAndEqualMeters)
     auto out = in;
     harness.process(out);
     EXPECT_LT(delayedDifference(in, out, harness.latency(), 2048), 1.0e-6f);
-    auto& peaks = harness.processor().getMeterPeaks();
+    auto& peaks = harness.processor().session().getMeterPeaks();
     EXPECT_EQ(peaks.readAndClear(MeterPeaks::inputLeft), peaks.readAndClear(MeterPeaks::inputRight));
     EXPECT_EQ(peaks.readAndClear(MeterPeaks::outputLeft), peaks.readAndClear(MeterPeaks::outputRight));
 }
@@ -230,18 +231,18 @@ TEST(Processor, SleepsAfterSilenceAndWakesOnSignal)
     harness.set(idOf(Param::decay), 0.1f); // the shortest tail is silent long before the input threshold
     auto noise = makeNoise(2, 4800, 0.5f);
     harness.process(noise);
-    EXPECT_FALSE(harness.processor().isEngineAsleep());
+    EXPECT_FALSE(harness.processor().session().isEngineAsleep());
 
     harness.processSilence(1.0);
-    EXPECT_FALSE(harness.processor().isEngineAsleep()) << "input threshold is about 1.09 s";
+    EXPECT_FALSE(harness.processor().session().isEngineAsleep()) << "input threshold is about 1.09 s";
     harness.processSilence(0.2);
-    EXPECT_TRUE(harness.processor().isEngineAsleep());
+    EXPECT_TRUE(harness.processor().session().isEngineAsleep());
 
     juce::AudioBuffer<float> click(2, 256);
     click.clear();
     click.setSample(0, 10, 0.5f);
     harness.process(click);
-    EXPECT_FALSE(harness.processor().isEngineAsleep());
+    EXPECT_FALSE(harness.processor().session().isEngineAsleep());
 }
 
 TEST(Processor, MetersHoldPeaksUntilRead)
@@ -253,7 +254,7 @@ TEST(Processor, MetersHoldPeaksUntilRead)
     buffer.setSample(0, 5, -0.75f);
     buffer.setSample(1, 9, 0.25f);
     harness.process(buffer);
-    auto& peaks = harness.processor().getMeterPeaks();
+    auto& peaks = harness.processor().session().getMeterPeaks();
     EXPECT_FLOAT_EQ(peaks.readAndClear(MeterPeaks::inputLeft), 0.75f);
     EXPECT_FLOAT_EQ(peaks.readAndClear(MeterPeaks::inputRight), 0.25f);
     EXPECT_EQ(peaks.readAndClear(MeterPeaks::inputLeft), 0.0f);
@@ -285,10 +286,10 @@ TEST(Processor, PublishesTheHostTempoOrZero)
     harness.processor().setPlayHead(&playHead);
     playHead.bpm = 100.0;
     harness.processSilence(0.01);
-    EXPECT_DOUBLE_EQ(harness.processor().getHostTempo(), 100.0);
+    EXPECT_DOUBLE_EQ(harness.processor().session().getHostTempo(), 100.0);
     playHead.bpm = 0.0;
     harness.processSilence(0.01);
-    EXPECT_DOUBLE_EQ(harness.processor().getHostTempo(), 0.0);
+    EXPECT_DOUBLE_EQ(harness.processor().session().getHostTempo(), 0.0);
     harness.processor().setPlayHead(nullptr);
 }
 
@@ -296,19 +297,19 @@ TEST(Processor, PublishesTheHostTempoOrZero)
 // the output and mix, Send gives silence.
 TEST(Processor, LearnListeningMutesTheReverb)
 {
-    for (const auto mode : { ZQ6AudioProcessor::insert, ZQ6AudioProcessor::send })
+    for (const auto mode : { PluginSession::insert, PluginSession::send })
     {
         ProcessorHarness harness;
-        harness.processor().setMode(mode);
+        harness.processor().session().setMode(mode);
         harness.set(idOf(Param::output), -12.0f);
         harness.set(idOf(Param::mix), 0.6f);
-        harness.processor().getLearnControl().state.store(static_cast<int>(LearnState::listening));
+        ProcessorInternals::learnControl(harness.processor()).state.store(static_cast<int>(LearnState::listening));
         const auto in = makeNoise(2, 48000, 0.5f);
         auto out = in;
         harness.process(out);
-        const auto gain = mode == ZQ6AudioProcessor::insert ? 1.0f : 0.0f;
+        const auto gain = mode == PluginSession::insert ? 1.0f : 0.0f;
         EXPECT_LT(delayedDifference(in, out, harness.latency(), 24000, gain), 1.0e-6f) << "mode " << mode;
-        harness.processor().getLearnControl().state.store(static_cast<int>(LearnState::idle));
+        ProcessorInternals::learnControl(harness.processor()).state.store(static_cast<int>(LearnState::idle));
     }
 }
 
@@ -327,7 +328,7 @@ TEST(Processor, OutputGainAndSendModeShapeTheMix)
     for (int i = 0; i < 2; ++i)
     {
         ProcessorHarness send;
-        send.processor().setMode(ZQ6AudioProcessor::send);
+        send.processor().session().setMode(PluginSession::send);
         send.set(idOf(Param::mix), i == 0 ? 0.0f : 1.0f);
         send.process(sent[i]);
     }

@@ -255,7 +255,7 @@ TEST(RenderTool, NamesTheValueUsedForOneOutsideTheRange)
     ASSERT_TRUE(stateFile.loadFileAsData(saved));
     ZQ6AudioProcessor plugin;
     ASSERT_TRUE(plugin.restoreState(saved.getData(), static_cast<int>(saved.getSize())));
-    EXPECT_FLOAT_EQ(plugin.getValueTreeState().getRawParameterValue(idOf(Param::decay))->load(), 20.0f);
+    EXPECT_FLOAT_EQ(plugin.session().getValueTreeState().getRawParameterValue(idOf(Param::decay))->load(), 20.0f);
 }
 
 // With mix 0 and no tail the output is the input itself: the latency is removed and the format kept.
@@ -413,12 +413,12 @@ void writeState(const juce::File& file, const juce::MemoryBlock& state)
 TEST(RenderTool, PlaysAStateSavedByThePlugInAsThePlugInDoes)
 {
     ZQ6AudioProcessor plugin;
-    ASSERT_TRUE(plugin.chooseSource(2, 1));
-    auto& state = plugin.getValueTreeState();
+    ASSERT_TRUE(plugin.session().chooseSource(2, 1));
+    auto& state = plugin.session().getValueTreeState();
     for (const auto& [id, value] : { std::pair { idOf(Param::decay), 3.5f }, std::pair { idOf(Param::mix), 0.6f },
                                      std::pair { idOf(Param::width), 1.4f }, std::pair { idOf(eqGainParam(2)), -6.0f } })
         state.getParameter(id)->setValueNotifyingHost(state.getParameter(id)->convertTo0to1(value));
-    plugin.setMode(ZQ6AudioProcessor::send);
+    plugin.session().setMode(PluginSession::send);
     const auto saved = saveOf(plugin);
 
     TempFolder folder;
@@ -470,9 +470,9 @@ TEST(RenderTool, SavesTheStateItsOptionsMade)
     ASSERT_TRUE(stateFile.loadFileAsData(saved));
     ZQ6AudioProcessor plugin;
     ASSERT_TRUE(plugin.restoreState(saved.getData(), static_cast<int>(saved.getSize())));
-    EXPECT_FLOAT_EQ(plugin.getValueTreeState().getRawParameterValue(idOf(Param::decay))->load(), 3.5f);
-    EXPECT_FLOAT_EQ(plugin.getValueTreeState().getRawParameterValue(idOf(Param::decayUnit))->load(), 1.0f);
-    EXPECT_EQ(plugin.getSourceSelection(), (SourceSelection { 2, 1, 0 }));
+    EXPECT_FLOAT_EQ(plugin.session().getValueTreeState().getRawParameterValue(idOf(Param::decay))->load(), 3.5f);
+    EXPECT_FLOAT_EQ(plugin.session().getValueTreeState().getRawParameterValue(idOf(Param::decayUnit))->load(), 1.0f);
+    EXPECT_EQ(plugin.session().getSourceSelection(), (SourceSelection { 2, 1, 0 }));
 }
 
 TEST(RenderTool, ADamagedOrCraftedStateExitsWithTwoAndWritesNothing)

@@ -3,6 +3,7 @@
 #include "support/HistoryFixture.h"
 #include "support/LearnedResult.h"
 #include "support/ProcessorHarness.h"
+#include "support/ProcessorInternals.h"
 #include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ constexpr SourceSelection snare { 2, 1, 0 };
 LearnSnapshot learnedInSendMode()
 {
     auto snapshot = learnedSnapshot(snare);
-    snapshot.mode = ZQ6AudioProcessor::send;
+    snapshot.mode = PluginSession::send;
     return snapshot;
 }
 } // namespace
@@ -59,12 +60,12 @@ protected:
     void moveAwayFromNew()
     {
         set(idOf(Param::size), 0.8f);
-        ASSERT_TRUE(processor.switchSlot(1));
-        ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
+        ASSERT_TRUE(session.switchSlot(1));
+        ASSERT_TRUE(session.chooseSource(snare.group, snare.entry));
         set(idOf(Param::decay), 6.5f);
         set(idOf(Param::eqLp), 9000.0f);
-        processor.applyLearnSnapshot(learnedInSendMode());
-        ASSERT_TRUE(processor.canUndo());
+        ProcessorInternals::applyLearnSnapshot(processor, learnedInSendMode());
+        ASSERT_TRUE(session.canUndo());
     }
 
     juce::String baselineSelection() const { return state.state.getChildWithName("ZQ6BASE")["sel"].toString(); }
@@ -79,11 +80,11 @@ TEST_F(SavedState, ANewInstancesStateLoadsAsANewInstance)
     load(freshState);
     for (auto* p : processor.getParameters())
         EXPECT_NEAR(p->getValue(), p->getDefaultValue(), 1.0e-6f) << p->getName(32);
-    EXPECT_EQ(processor.getActiveSlot(), 0);
-    EXPECT_TRUE(processor.getSlots().slotValues(0).empty());
-    EXPECT_TRUE(processor.getSlots().slotValues(1).empty());
-    EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::insert);
-    EXPECT_TRUE(isFreshRecord(processor.getLearnSettings().copyRecord()));
+    EXPECT_EQ(session.getActiveSlot(), 0);
+    EXPECT_TRUE(ProcessorInternals::slots(processor).slotValues(0).empty());
+    EXPECT_TRUE(ProcessorInternals::slots(processor).slotValues(1).empty());
+    EXPECT_EQ(session.getMode(), PluginSession::insert);
+    EXPECT_TRUE(isFreshRecord(session.getLearnRecord()));
     EXPECT_EQ(baselineSelection(), "0 0 0");
     EXPECT_EQ(save(), freshState);
 }
@@ -95,11 +96,11 @@ TEST_F(SavedState, EverythingSavedLoadsIntoANewInstance)
 
     ZQ6AudioProcessor other;
     loadInto(other, saved);
-    EXPECT_EQ(other.getActiveSlot(), 1);
-    EXPECT_EQ(other.getSourceSelection(), snare);
-    EXPECT_EQ(other.getMode(), ZQ6AudioProcessor::send);
-    EXPECT_EQ(other.getLearnSettings().copyRecord().hasResult, 1);
-    EXPECT_FLOAT_EQ(valueOf(other.getValueTreeState(), idOf(Param::decay)), 6.5f);
+    EXPECT_EQ(other.session().getActiveSlot(), 1);
+    EXPECT_EQ(other.session().getSourceSelection(), snare);
+    EXPECT_EQ(other.session().getMode(), PluginSession::send);
+    EXPECT_EQ(other.session().getLearnRecord().hasResult, 1);
+    EXPECT_FLOAT_EQ(valueOf(other.session().getValueTreeState(), idOf(Param::decay)), 6.5f);
     EXPECT_EQ(saveOf(other), saved);
 }
 
@@ -154,7 +155,7 @@ TEST_P(DamagedState, ChangesNothing)
     load(damaged);
     EXPECT_EQ(save(), before);
     EXPECT_EQ(steps(), stepsBefore);
-    EXPECT_TRUE(processor.canUndo());
+    EXPECT_TRUE(session.canUndo());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,7 +209,7 @@ class LoadedLearnElement : public SavedState, public testing::WithParamInterface
 TEST_P(LoadedLearnElement, KeepsOrDropsTheResult)
 {
     const auto& c = GetParam();
-    processor.applyLearnSnapshot(learnedInSendMode());
+    ProcessorInternals::applyLearnSnapshot(processor, learnedInSendMode());
     const auto block = editedSave(
         [&c](juce::XmlElement& document)
         {
@@ -221,8 +222,8 @@ TEST_P(LoadedLearnElement, KeepsOrDropsTheResult)
 
     ZQ6AudioProcessor other;
     loadInto(other, block);
-    EXPECT_EQ(other.getMode(), c.mode);
-    const auto record = other.getLearnSettings().copyRecord();
+    EXPECT_EQ(other.session().getMode(), c.mode);
+    const auto record = other.session().getLearnRecord();
     if (c.resultKept)
         EXPECT_EQ(record.hasResult, 1);
     else
@@ -242,12 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SavedState, NoLearnElementLoadsInsertWithoutAResult)
 {
-    processor.applyLearnSnapshot(learnedInSendMode());
+    ProcessorInternals::applyLearnSnapshot(processor, learnedInSendMode());
     const auto block = editedSave([](juce::XmlElement& document)
                                   { document.removeChildElement(document.getChildByName("ZQ6LEARN"), true); });
     load(block);
-    EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::insert);
-    EXPECT_TRUE(isFreshRecord(processor.getLearnSettings().copyRecord()));
+    EXPECT_EQ(session.getMode(), PluginSession::insert);
+    EXPECT_TRUE(isFreshRecord(session.getLearnRecord()));
 }
 
 struct BaselineCase
@@ -262,7 +263,7 @@ class LoadedBaseline : public SavedState, public testing::WithParamInterface<Bas
 
 TEST_P(LoadedBaseline, IsRebuiltFromTheLoadedParametersWhenInvalid)
 {
-    ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
+    ASSERT_TRUE(session.chooseSource(snare.group, snare.entry));
     set(idOf(Param::decay), 6.5f);
     set(idOf(Param::mix), 0.42f);
     const auto& damage = GetParam().damage;
@@ -270,11 +271,11 @@ TEST_P(LoadedBaseline, IsRebuiltFromTheLoadedParametersWhenInvalid)
 
     ZQ6AudioProcessor other;
     loadInto(other, block);
-    const auto& otherState = other.getValueTreeState();
+    const auto& otherState = other.session().getValueTreeState();
     const auto baseline = readBaseline(otherState.state, otherState);
     ASSERT_TRUE(baseline.valid);
     EXPECT_EQ(baseline.sel, SourceSelection {});
-    EXPECT_EQ(other.getSourceSelection(), SourceSelection {});
+    EXPECT_EQ(other.session().getSourceSelection(), SourceSelection {});
     for (int i = 0; i < learnTargetCount; ++i)
     {
         const auto* id = learnTargets[i].parameterId();
@@ -308,7 +309,7 @@ TEST_F(SavedState, TheVersionIsKeptAsLoadedAndZeroWhenMissing)
             });
         ZQ6AudioProcessor other;
         loadInto(other, block);
-        EXPECT_FLOAT_EQ(valueOf(other.getValueTreeState(), idOf(Param::decay)), 7.25f);
+        EXPECT_FLOAT_EQ(valueOf(other.session().getValueTreeState(), idOf(Param::decay)), 7.25f);
         const auto expected = juce::String(version) == "5" ? "5" : "0";
         EXPECT_EQ(documentOf(saveOf(other))->getStringAttribute("zq6StateVersion"), expected) << version;
     }
@@ -318,7 +319,7 @@ TEST_F(SavedState, TheVersionIsKeptAsLoadedAndZeroWhenMissing)
 TEST_F(SavedState, AParameterMissingFromTheStateKeepsItsValue)
 {
     ZQ6AudioProcessor source;
-    auto& sourceState = source.getValueTreeState();
+    auto& sourceState = source.session().getValueTreeState();
     for (const auto& [id, value] : { std::pair { idOf(Param::decay), 6.5f }, std::pair { idOf(Param::eqLp), 5000.0f } })
     {
         auto* p = sourceState.getParameter(id);
@@ -407,19 +408,19 @@ TEST_F(SavedState, UnknownChildrenAndParametersAreDropped)
 
 TEST_F(SavedState, ALoadForgetsTheHistoryAndOpenGestures)
 {
-    ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
-    ASSERT_TRUE(processor.chooseCharacter(4));
+    ASSERT_TRUE(session.chooseSource(snare.group, snare.entry));
+    ASSERT_TRUE(session.chooseCharacter(4));
     ASSERT_TRUE(undo());
-    ASSERT_TRUE(processor.canUndo());
-    ASSERT_TRUE(processor.canRedo());
+    ASSERT_TRUE(session.canUndo());
+    ASSERT_TRUE(session.canRedo());
     parameter(idOf(Param::size)).beginChangeGesture();
-    ASSERT_TRUE(processor.getParameterUndo().isGestureOpen());
+    ASSERT_TRUE(ProcessorInternals::parameterUndo(processor).isGestureOpen());
 
     load(save());
-    EXPECT_FALSE(processor.canUndo());
-    EXPECT_FALSE(processor.canRedo());
+    EXPECT_FALSE(session.canUndo());
+    EXPECT_FALSE(session.canRedo());
     EXPECT_TRUE(steps().isEmpty());
-    EXPECT_FALSE(processor.getParameterUndo().isGestureOpen());
+    EXPECT_FALSE(ProcessorInternals::parameterUndo(processor).isGestureOpen());
     EXPECT_FALSE(undo());
 }
 
@@ -427,21 +428,22 @@ TEST(SavedStateLearn, ALoadWhileLearnListensCancelsIt)
 {
     ProcessorHarness harness;
     auto& processor = harness.processor();
+    auto& session = processor.session();
     ZQ6AudioProcessor source;
-    source.getValueTreeState().getParameter(idOf(Param::size))->setValueNotifyingHost(0.9f);
+    source.session().getValueTreeState().getParameter(idOf(Param::size))->setValueNotifyingHost(0.9f);
     const auto block = saveOf(source);
 
-    ASSERT_TRUE(processor.startLearn());
+    ASSERT_TRUE(session.startLearn());
     auto noise = makeNoise(2, 4800);
     harness.process(noise);
     loadInto(processor, block);
-    EXPECT_EQ(processor.getLearnControl().getState(), LearnState::cancelRequested);
-    EXPECT_FLOAT_EQ(processor.getValueTreeState().getParameter(idOf(Param::size))->getValue(), 0.9f);
+    EXPECT_EQ(session.getLearnControl().getState(), LearnState::cancelRequested);
+    EXPECT_FLOAT_EQ(session.getValueTreeState().getParameter(idOf(Param::size))->getValue(), 0.9f);
 
-    processor.tickLearn();
-    EXPECT_TRUE(processor.getLearnControl().isIdle());
-    EXPECT_EQ(processor.getLearnControl().status.load(), static_cast<int>(LearnStatus::cancelled));
-    EXPECT_TRUE(isFreshRecord(processor.getLearnSettings().copyRecord()));
+    session.tickLearn();
+    EXPECT_TRUE(session.getLearnControl().isIdle());
+    EXPECT_EQ(session.getLearnControl().status.load(), static_cast<int>(LearnStatus::cancelled));
+    EXPECT_TRUE(isFreshRecord(session.getLearnRecord()));
 }
 } // namespace zq6::test
 
@@ -453,18 +455,19 @@ TEST(SavedStateOnTheAudioPath, LoadsBetweenBlocksChangeTheCharacterWithoutAlloca
 {
     ProcessorHarness harness;
     auto& processor = harness.processor();
+    auto& session = processor.session();
     juce::MemoryBlock hall, plate;
     processor.getStateInformation(hall);
-    ASSERT_TRUE(processor.chooseCharacter(4));
+    ASSERT_TRUE(session.chooseCharacter(4));
     processor.getStateInformation(plate);
-    const auto plateCharacter = processor.getEffectiveCharacter();
+    const auto plateCharacter = session.getEffectiveCharacter();
 
     auto audio = makeNoise(2, 256, 0.5f, 3);
     for (int round = 0; round < 8; ++round)
     {
         const auto& state = round % 2 == 0 ? hall : plate;
         processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-        EXPECT_EQ(processor.getEffectiveCharacter() == plateCharacter, round % 2 == 1);
+        EXPECT_EQ(session.getEffectiveCharacter() == plateCharacter, round % 2 == 1);
         harness.process(audio);
     }
     EXPECT_EQ(harness.allocationsOnAudioPath(), 0);

@@ -1,6 +1,7 @@
 #include "params/ParameterTable.h"
 #include "state/LearnBaseline.h"
 #include "support/HistoryFixture.h"
+#include "support/ProcessorInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace zq6::test
 class Slots : public HistoryFixture
 {
 protected:
-    SlotBank& slots() { return processor.getSlots(); }
+    SlotBank& slots() { return ProcessorInternals::slots(processor); }
     juce::String baselineSelection() const { return state.state.getChildWithName("ZQ6BASE")["sel"].toString(); }
 
     // Automation-style change: not a step of its own.
@@ -43,16 +44,16 @@ protected:
 TEST_F(Slots, SwitchingToAnEmptySlotKeepsTheSoundAndIsOneStep)
 {
     set(idOf(Param::size), 0.8f);
-    ASSERT_TRUE(processor.switchSlot(1));
+    ASSERT_TRUE(session.switchSlot(1));
 
-    EXPECT_EQ(processor.getActiveSlot(), 1);
+    EXPECT_EQ(session.getActiveSlot(), 1);
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_FLOAT_EQ(static_cast<float>(slots().slotValues(0).at(idOf(Param::size))), 0.8f);
     EXPECT_TRUE(slots().slotValues(1).empty());
     EXPECT_EQ(steps(), juce::StringArray { "Switch to B" });
 
     ASSERT_TRUE(undo());
-    EXPECT_EQ(processor.getActiveSlot(), 0);
+    EXPECT_EQ(session.getActiveSlot(), 0);
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_TRUE(slots().slotValues(0).empty());
     EXPECT_TRUE(slots().slotValues(1).empty());
@@ -61,27 +62,27 @@ TEST_F(Slots, SwitchingToAnEmptySlotKeepsTheSoundAndIsOneStep)
 TEST_F(Slots, SwitchingRecallsEachSlotsSettings)
 {
     set(idOf(Param::size), 0.8f);
-    processor.switchSlot(1);
+    session.switchSlot(1);
     set(idOf(Param::size), 0.3f);
     set(idOf(Param::predelayNote), 6.0f);
-    ASSERT_TRUE(processor.switchSlot(0));
+    ASSERT_TRUE(session.switchSlot(0));
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_EQ(value(idOf(Param::predelayNote)), 4.0f);
-    ASSERT_TRUE(processor.switchSlot(1));
+    ASSERT_TRUE(session.switchSlot(1));
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.3f);
     EXPECT_EQ(value(idOf(Param::predelayNote)), 6.0f);
     EXPECT_EQ(steps(), (juce::StringArray { "Switch to B", "Switch to A", "Switch to B" }));
 
     ASSERT_TRUE(undo());
-    EXPECT_EQ(processor.getActiveSlot(), 0);
+    EXPECT_EQ(session.getActiveSlot(), 0);
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
 }
 
 TEST_F(Slots, SwitchingToTheActiveSlotRecordsNothing)
 {
     set(idOf(Param::size), 0.8f);
-    EXPECT_FALSE(processor.switchSlot(0));
-    EXPECT_FALSE(processor.switchSlot(-3)) << "an index below A folds to A";
+    EXPECT_FALSE(session.switchSlot(0));
+    EXPECT_FALSE(session.switchSlot(-3)) << "an index below A folds to A";
     EXPECT_TRUE(steps().isEmpty());
     EXPECT_TRUE(slots().slotValues(0).empty());
 }
@@ -89,15 +90,15 @@ TEST_F(Slots, SwitchingToTheActiveSlotRecordsNothing)
 TEST_F(Slots, CopyFillsTheOtherSlotWithoutMovingParameters)
 {
     set(idOf(Param::size), 0.8f);
-    processor.copySlot();
+    session.copySlot();
 
-    EXPECT_EQ(processor.getActiveSlot(), 0);
+    EXPECT_EQ(session.getActiveSlot(), 0);
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.8f);
     EXPECT_TRUE(slots().slotValues(0).empty());
     EXPECT_EQ(slots().slotValues(1), slots().captureValues());
     EXPECT_EQ(steps(), juce::StringArray { "Copy A to B" });
 
-    processor.copySlot();
+    session.copySlot();
     EXPECT_EQ(steps().size(), 1) << "a copy that changes nothing is no step";
 }
 
@@ -105,9 +106,9 @@ TEST_F(Slots, BypassNeverChangesOnASwitchAndIsNeverStored)
 {
     slots().restore(loadedWithFilledB());
     set(idOf(Param::bypass), 1.0f);
-    ASSERT_TRUE(processor.switchSlot(1));
+    ASSERT_TRUE(session.switchSlot(1));
     EXPECT_EQ(value(idOf(Param::bypass)), 1.0f);
-    ASSERT_TRUE(processor.switchSlot(0));
+    ASSERT_TRUE(session.switchSlot(0));
     EXPECT_EQ(value(idOf(Param::bypass)), 1.0f);
     EXPECT_EQ(slots().slotValues(0).count(idOf(Param::bypass)), 0u);
 }
@@ -116,7 +117,7 @@ TEST_F(Slots, RecalledSlotSetsMissingParametersToDefaultsAndCarriesItsBaseline)
 {
     slots().restore(loadedWithFilledB());
     set(idOf(Param::decay), 9.0f);
-    ASSERT_TRUE(processor.switchSlot(1));
+    ASSERT_TRUE(session.switchSlot(1));
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.25f);
     EXPECT_FLOAT_EQ(value(idOf(Param::decay)), 2.0f);
     EXPECT_EQ(baselineSelection(), "2 3 4");
@@ -133,7 +134,7 @@ TEST_F(Slots, SlotWithoutUsableBaselineGetsOneBuiltFromItsValues)
     slots().restore(loaded);
     EXPECT_FALSE(slots().slotExtra(1).isValid());
 
-    ASSERT_TRUE(processor.switchSlot(1));
+    ASSERT_TRUE(session.switchSlot(1));
     const auto baseline = readBaseline(state.state, state);
     ASSERT_TRUE(baseline.valid);
     EXPECT_EQ(baseline.sel, SourceSelection {});
@@ -142,13 +143,13 @@ TEST_F(Slots, SlotWithoutUsableBaselineGetsOneBuiltFromItsValues)
 
 TEST_F(Slots, SwitchAndCopyAreRefusedWhileLearnListens)
 {
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::listening));
-    EXPECT_FALSE(processor.switchSlot(1));
-    processor.copySlot();
-    EXPECT_EQ(processor.getActiveSlot(), 0);
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::listening));
+    EXPECT_FALSE(session.switchSlot(1));
+    session.copySlot();
+    EXPECT_EQ(session.getActiveSlot(), 0);
     EXPECT_TRUE(slots().slotValues(1).empty());
     EXPECT_TRUE(steps().isEmpty());
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::idle));
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::idle));
 }
 
 TEST_F(Slots, SwitchEndsOpenGesturesWithoutRecordingThem)
@@ -156,7 +157,7 @@ TEST_F(Slots, SwitchEndsOpenGesturesWithoutRecordingThem)
     auto& size = parameter(idOf(Param::size));
     size.beginChangeGesture();
     size.setValueNotifyingHost(0.8f);
-    ASSERT_TRUE(processor.switchSlot(1));
+    ASSERT_TRUE(session.switchSlot(1));
     size.endChangeGesture();
     pumpMessages();
     EXPECT_EQ(steps(), juce::StringArray { "Switch to B" });
@@ -219,7 +220,7 @@ TEST_F(Slots, RestoreOfAnotherTreeLeavesEmptySlots)
 TEST_F(Slots, SavedFormWritesSlotNumberText)
 {
     set(idOf(Param::size), 0.5f);
-    processor.copySlot();
+    session.copySlot();
     const auto saved = slots().slotsToTree();
     EXPECT_EQ(saved.getType().toString(), "QuilAB");
     EXPECT_EQ(saved["active"].toString(), "0");

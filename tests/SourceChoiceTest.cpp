@@ -5,9 +5,9 @@
 #include "processor/ZQ6AudioProcessor.h"
 #include "state/LearnBaseline.h"
 #include "support/LearnedResult.h"
-#include "support/ProcessorLockAccess.h"
 #include "support/ParameterGestures.h"
 #include "support/ProcessorHarness.h"
+#include "support/ProcessorInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class SourceChoice : public testing::Test
 protected:
     float value(const char* id) const { return valueOf(state, id); }
     LearnBaseline baseline() const { return readBaseline(state.state, state); }
-    juce::StringArray steps() const { return processor.getHistory().getStepManager().getUndoDescriptions(); }
+    juce::StringArray steps() const { return ProcessorInternals::history(processor).getStepManager().getUndoDescriptions(); }
 
     // Automation-style change: not a step of its own.
     void set(const char* id, float valueInUnits)
@@ -44,7 +44,8 @@ protected:
     }
 
     ZQ6AudioProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getValueTreeState();
+    PluginSession& session = processor.session();
+    juce::AudioProcessorValueTreeState& state = session.getValueTreeState();
 };
 
 TEST_F(SourceChoice, ANewInstanceSuggestsItsDefaults)
@@ -55,7 +56,7 @@ TEST_F(SourceChoice, ANewInstanceSuggestsItsDefaults)
     EXPECT_EQ(b.eff, hall);
     for (int i = 0; i < learnTargetCount; ++i)
         EXPECT_EQ(b.values[static_cast<size_t>(i)], value(learnTargets[i].parameterId())) << learnTargets[i].parameterId();
-    EXPECT_EQ(processor.getEffectiveCharacter(), hall);
+    EXPECT_EQ(session.getEffectiveCharacter(), hall);
     EXPECT_TRUE(steps().isEmpty());
 }
 
@@ -63,7 +64,7 @@ TEST_F(SourceChoice, AFreshApplicationSetsEveryProposal)
 {
     set(idOf(Param::size), 0.9f);
     set(idOf(Param::predelayNote), 7.0f);
-    processor.applySuggestions(snare);
+    session.applySuggestions(snare);
     const auto b = baseline();
     EXPECT_EQ(b.sel, snare);
     EXPECT_EQ(b.eff, plate);
@@ -72,17 +73,17 @@ TEST_F(SourceChoice, AFreshApplicationSetsEveryProposal)
         EXPECT_FLOAT_EQ(value(learnTargets[i].parameterId()), proposed(snare, i)) << learnTargets[i].parameterId();
         EXPECT_EQ(b.values[static_cast<size_t>(i)], proposed(snare, i)) << learnTargets[i].parameterId();
     }
-    EXPECT_EQ(processor.getSourceSelection(), snare);
+    EXPECT_EQ(session.getSourceSelection(), snare);
 }
 
 TEST_F(SourceChoice, KeepsTheUsersOffsetsFromTheSuggestion)
 {
-    ASSERT_TRUE(processor.chooseCharacter(2)); // Hall: Natural suggests 50 % size, Subtle 40 %
+    ASSERT_TRUE(session.chooseCharacter(2)); // Hall: Natural suggests 50 % size, Subtle 40 %
     EXPECT_FLOAT_EQ(value(idOf(Param::size)), 0.5f);
     set(idOf(Param::size), 0.6f);
     set(idOf(Param::predelayNote), 7.0f);
 
-    ASSERT_TRUE(processor.chooseSource(0, 1));
+    ASSERT_TRUE(session.chooseSource(0, 1));
     const SourceSelection subtleHall { 0, 1, 2 };
     EXPECT_NEAR(value(idOf(Param::size)), 0.5f, 1.0e-6f);
     EXPECT_EQ(value(idOf(Param::predelayNote)), 7.0f);
@@ -93,33 +94,33 @@ TEST_F(SourceChoice, KeepsTheUsersOffsetsFromTheSuggestion)
 
 TEST_F(SourceChoice, ChoosingTheCurrentSourceOrCharacterDoesNothing)
 {
-    ASSERT_TRUE(processor.chooseSource(2, 3));
+    ASSERT_TRUE(session.chooseSource(2, 3));
     set(idOf(Param::decay), 7.0f);
-    EXPECT_FALSE(processor.chooseSource(2, 3));
-    EXPECT_FALSE(processor.chooseSource(2, 42)) << "folds to Perc, the current Source";
-    EXPECT_FALSE(processor.chooseCharacter(0));
-    EXPECT_FALSE(processor.chooseCharacter(-5)) << "limited to Auto, the current choice";
+    EXPECT_FALSE(session.chooseSource(2, 3));
+    EXPECT_FALSE(session.chooseSource(2, 42)) << "folds to Perc, the current Source";
+    EXPECT_FALSE(session.chooseCharacter(0));
+    EXPECT_FALSE(session.chooseCharacter(-5)) << "limited to Auto, the current choice";
     EXPECT_EQ(value(idOf(Param::decay)), 7.0f);
     EXPECT_EQ(steps(), juce::StringArray { "Source" });
 }
 
 TEST_F(SourceChoice, OutOfRangeChoicesAreFolded)
 {
-    ASSERT_TRUE(processor.chooseSource(2, 1));
-    ASSERT_TRUE(processor.chooseSource(9, -3));
-    EXPECT_EQ(processor.getSourceSelection(), natural) << "a group outside 0 to 6 reads as Universal";
-    ASSERT_TRUE(processor.chooseSource(2, 42));
-    EXPECT_EQ(processor.getSourceSelection(), (SourceSelection { 2, 3, 0 }));
-    ASSERT_TRUE(processor.chooseCharacter(12));
-    EXPECT_EQ(processor.getSourceSelection().character, 4);
+    ASSERT_TRUE(session.chooseSource(2, 1));
+    ASSERT_TRUE(session.chooseSource(9, -3));
+    EXPECT_EQ(session.getSourceSelection(), natural) << "a group outside 0 to 6 reads as Universal";
+    ASSERT_TRUE(session.chooseSource(2, 42));
+    EXPECT_EQ(session.getSourceSelection(), (SourceSelection { 2, 3, 0 }));
+    ASSERT_TRUE(session.chooseCharacter(12));
+    EXPECT_EQ(session.getSourceSelection().character, 4);
 }
 
 TEST_F(SourceChoice, SendModeLeavesTheMixAndItsSuggestion)
 {
     const auto mixSuggestion = baseline().values[mixTargetIndex];
-    processor.setMode(ZQ6AudioProcessor::send);
+    session.setMode(PluginSession::send);
     set(idOf(Param::mix), 0.77f);
-    ASSERT_TRUE(processor.chooseSource(pad.group, pad.entry));
+    ASSERT_TRUE(session.chooseSource(pad.group, pad.entry));
     EXPECT_FLOAT_EQ(value(idOf(Param::mix)), 0.77f);
     EXPECT_EQ(baseline().values[mixTargetIndex], mixSuggestion);
     EXPECT_FLOAT_EQ(value(idOf(Param::decay)), proposed(pad, 0));
@@ -127,117 +128,117 @@ TEST_F(SourceChoice, SendModeLeavesTheMixAndItsSuggestion)
 
 TEST_F(SourceChoice, RefusedWhileLearnIsBusy)
 {
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::listening));
-    EXPECT_FALSE(processor.chooseSource(2, 1));
-    EXPECT_FALSE(processor.chooseCharacter(4));
-    EXPECT_FALSE(processor.chooseInit());
-    processor.getLearnControl().state.store(static_cast<int>(LearnState::cancelRequested));
-    EXPECT_FALSE(processor.chooseSource(2, 1));
-    EXPECT_EQ(processor.getSourceSelection(), natural);
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::listening));
+    EXPECT_FALSE(session.chooseSource(2, 1));
+    EXPECT_FALSE(session.chooseCharacter(4));
+    EXPECT_FALSE(session.chooseInit());
+    ProcessorInternals::learnControl(processor).state.store(static_cast<int>(LearnState::cancelRequested));
+    EXPECT_FALSE(session.chooseSource(2, 1));
+    EXPECT_EQ(session.getSourceSelection(), natural);
     EXPECT_TRUE(steps().isEmpty());
 }
 
 TEST_F(SourceChoice, UndoRestoresTheOldSourceThroughTheBaseline)
 {
-    ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
-    ASSERT_TRUE(processor.chooseSource(pad.group, pad.entry));
-    ASSERT_TRUE(processor.undoOrRedo(true));
-    EXPECT_EQ(processor.getSourceSelection(), snare);
-    EXPECT_EQ(processor.getEffectiveCharacter(), plate);
+    ASSERT_TRUE(session.chooseSource(snare.group, snare.entry));
+    ASSERT_TRUE(session.chooseSource(pad.group, pad.entry));
+    ASSERT_TRUE(session.undoOrRedo(true));
+    EXPECT_EQ(session.getSourceSelection(), snare);
+    EXPECT_EQ(session.getEffectiveCharacter(), plate);
     EXPECT_FLOAT_EQ(value(idOf(Param::decay)), proposed(snare, 0));
-    ASSERT_TRUE(processor.undoOrRedo(false));
-    EXPECT_EQ(processor.getSourceSelection(), pad);
-    EXPECT_EQ(processor.getEffectiveCharacter(), hall);
+    ASSERT_TRUE(session.undoOrRedo(false));
+    EXPECT_EQ(session.getSourceSelection(), pad);
+    EXPECT_EQ(session.getEffectiveCharacter(), hall);
 }
 
 TEST_F(SourceChoice, InitThenUndoGivesBackEverything)
 {
-    ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
-    processor.applyLearnSnapshot(learnedSnapshot(snare));
-    ASSERT_TRUE(processor.chooseCharacter(1));
-    processor.setMode(ZQ6AudioProcessor::send);
+    ASSERT_TRUE(session.chooseSource(snare.group, snare.entry));
+    ProcessorInternals::applyLearnSnapshot(processor, learnedSnapshot(snare));
+    ASSERT_TRUE(session.chooseCharacter(1));
+    session.setMode(PluginSession::send);
     set(idOf(Param::width), 1.5f);
     set(idOf(eqGainParam(2)), -6.0f);
 
     const auto before = state.copyState().createCopy();
-    const auto beforeSnapshot = processor.currentLearnSnapshot();
-    const auto beforeSelection = processor.getSourceSelection();
+    const auto beforeSnapshot = ProcessorInternals::currentLearnSnapshot(processor);
+    const auto beforeSelection = session.getSourceSelection();
     ASSERT_EQ(beforeSnapshot.record.hasResult, 1);
 
-    ASSERT_TRUE(processor.chooseInit());
-    EXPECT_EQ(processor.getSourceSelection(), natural);
-    EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::insert);
-    EXPECT_TRUE(sameRecord(processor.getLearnSettings().copyRecord(), LearnRecord {}));
-    EXPECT_EQ(processor.getLearnControl().status.load(), static_cast<int>(LearnStatus::none));
+    ASSERT_TRUE(session.chooseInit());
+    EXPECT_EQ(session.getSourceSelection(), natural);
+    EXPECT_EQ(session.getMode(), PluginSession::insert);
+    EXPECT_TRUE(sameRecord(session.getLearnRecord(), LearnRecord {}));
+    EXPECT_EQ(session.getLearnControl().status.load(), static_cast<int>(LearnStatus::none));
     EXPECT_EQ(value(idOf(Param::width)), 1.0f);
     EXPECT_EQ(value(idOf(eqGainParam(2))), 0.0f);
-    EXPECT_EQ(processor.getEffectiveCharacter(), hall);
+    EXPECT_EQ(session.getEffectiveCharacter(), hall);
     EXPECT_EQ(baseline().values[0], value(idOf(Param::decay))) << "every suggestion is the default";
     EXPECT_EQ(steps().joinIntoString(","), "Init,Character,Source");
 
-    ASSERT_TRUE(processor.undoOrRedo(true));
+    ASSERT_TRUE(session.undoOrRedo(true));
     EXPECT_TRUE(state.copyState().isEquivalentTo(before));
-    EXPECT_EQ(processor.getSourceSelection(), beforeSelection);
-    EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::send);
-    const auto after = processor.currentLearnSnapshot();
+    EXPECT_EQ(session.getSourceSelection(), beforeSelection);
+    EXPECT_EQ(session.getMode(), PluginSession::send);
+    const auto after = ProcessorInternals::currentLearnSnapshot(processor);
     EXPECT_TRUE(sameRecord(after.record, beforeSnapshot.record));
     EXPECT_EQ(after.status, beforeSnapshot.status);
     EXPECT_EQ(after.derivedFor, beforeSnapshot.derivedFor);
-    EXPECT_EQ(processor.getEffectiveCharacter(), room);
+    EXPECT_EQ(session.getEffectiveCharacter(), room);
 }
 
 // Only the mode and the Learn state change here, and that is still a step.
 TEST_F(SourceChoice, InitInSendModeOnAFreshInstanceIsAStep)
 {
-    processor.setMode(ZQ6AudioProcessor::send);
-    ASSERT_TRUE(processor.chooseInit());
-    EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::insert);
+    session.setMode(PluginSession::send);
+    ASSERT_TRUE(session.chooseInit());
+    EXPECT_EQ(session.getMode(), PluginSession::insert);
     EXPECT_EQ(steps(), juce::StringArray { "Init" });
-    ASSERT_TRUE(processor.undoOrRedo(true));
-    EXPECT_EQ(processor.getMode(), ZQ6AudioProcessor::send);
+    ASSERT_TRUE(session.undoOrRedo(true));
+    EXPECT_EQ(session.getMode(), PluginSession::send);
 }
 
 TEST_F(SourceChoice, ASlotSwitchCarriesTheSource)
 {
-    ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
-    ASSERT_TRUE(processor.switchSlot(1));
-    EXPECT_EQ(processor.getSourceSelection(), snare);
-    ASSERT_TRUE(processor.chooseSource(pad.group, pad.entry));
+    ASSERT_TRUE(session.chooseSource(snare.group, snare.entry));
+    ASSERT_TRUE(session.switchSlot(1));
+    EXPECT_EQ(session.getSourceSelection(), snare);
+    ASSERT_TRUE(session.chooseSource(pad.group, pad.entry));
 
-    ASSERT_TRUE(processor.switchSlot(0));
-    EXPECT_EQ(processor.getSourceSelection(), snare);
-    EXPECT_EQ(processor.getEffectiveCharacter(), plate);
+    ASSERT_TRUE(session.switchSlot(0));
+    EXPECT_EQ(session.getSourceSelection(), snare);
+    EXPECT_EQ(session.getEffectiveCharacter(), plate);
     EXPECT_FLOAT_EQ(value(idOf(Param::decay)), proposed(snare, 0));
-    ASSERT_TRUE(processor.switchSlot(1));
-    EXPECT_EQ(processor.getSourceSelection(), pad);
-    EXPECT_EQ(processor.getEffectiveCharacter(), hall);
+    ASSERT_TRUE(session.switchSlot(1));
+    EXPECT_EQ(session.getSourceSelection(), pad);
+    EXPECT_EQ(session.getEffectiveCharacter(), hall);
 }
 
 TEST_F(SourceChoice, ALoadedStateBringsItsSource)
 {
-    ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
+    ASSERT_TRUE(session.chooseSource(snare.group, snare.entry));
     juce::MemoryBlock saved;
     processor.getStateInformation(saved);
 
     ZQ6AudioProcessor other;
     other.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
-    EXPECT_EQ(other.getSourceSelection(), snare);
-    EXPECT_EQ(other.getEffectiveCharacter(), plate);
+    EXPECT_EQ(other.session().getSourceSelection(), snare);
+    EXPECT_EQ(other.session().getEffectiveCharacter(), plate);
 }
 
 // The stored result follows the Source: a Source change re-derives it and with it the Character
 // that Auto stands for.
 TEST_F(SourceChoice, ALearnResultIsRederivedForANewSource)
 {
-    ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry));
-    processor.applyLearnSnapshot(learnedSnapshot(snare));
-    EXPECT_EQ(processor.getCharacterOverride(), hall);
-    EXPECT_EQ(processor.getEffectiveCharacter(), hall);
+    ASSERT_TRUE(session.chooseSource(snare.group, snare.entry));
+    ProcessorInternals::applyLearnSnapshot(processor, learnedSnapshot(snare));
+    EXPECT_EQ(session.getCharacterOverride(), hall);
+    EXPECT_EQ(session.getEffectiveCharacter(), hall);
 
-    ASSERT_TRUE(processor.chooseSource(pad.group, pad.entry)); // Pad is a Hall already: no override
-    EXPECT_EQ(processor.getCharacterOverride(), -1);
-    EXPECT_EQ(processor.getLearnSettings().copyRecord().features.sourceGroup, pad.group);
-    EXPECT_EQ(processor.getLearnSettings().copyRecord().hasResult, 1);
+    ASSERT_TRUE(session.chooseSource(pad.group, pad.entry)); // Pad is a Hall already: no override
+    EXPECT_EQ(session.getCharacterOverride(), -1);
+    EXPECT_EQ(session.getLearnRecord().features.sourceGroup, pad.group);
+    EXPECT_EQ(session.getLearnRecord().hasResult, 1);
 }
 
 class EngineCharacter : public testing::TestWithParam<std::pair<int, int>>
@@ -249,16 +250,17 @@ TEST_P(EngineCharacter, FollowsTheChoiceAndIsReadWithoutTheLock)
     const auto [choice, expected] = GetParam();
     ProcessorHarness harness;
     auto& processor = harness.processor();
-    ASSERT_TRUE(processor.chooseSource(snare.group, snare.entry)); // Auto stands for Plate here
-    processor.chooseCharacter(choice);
-    EXPECT_EQ(processor.getEffectiveCharacter(), expected);
-    EXPECT_EQ(processor.getAutoCharacter(), plate);
+    auto& session = processor.session();
+    ASSERT_TRUE(session.chooseSource(snare.group, snare.entry)); // Auto stands for Plate here
+    session.chooseCharacter(choice);
+    EXPECT_EQ(session.getEffectiveCharacter(), expected);
+    EXPECT_EQ(session.getAutoCharacter(), plate);
 
     // The audio thread must get through while the message thread holds the processor lock.
     std::future<void> audio;
     bool finishedUnderTheLock = false;
     {
-        const juce::ScopedLock lock(ProcessorLockAccess::of(processor));
+        const juce::ScopedLock lock(ProcessorInternals::lock(processor));
         audio = std::async(std::launch::async, [&harness] { harness.processSilence(0.05); });
         finishedUnderTheLock = audio.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
     }

@@ -189,14 +189,14 @@ TEST(TailInputReader, TakesTheEffectiveDecayAndTheVoicingOfTheEffectiveCharacter
 {
     ProcessorHarness harness;
     // Choosing a Character sets its suggested values, so it comes first.
-    ASSERT_TRUE(harness.processor().chooseCharacter(4));
+    ASSERT_TRUE(harness.processor().session().chooseCharacter(4));
     harness.set(idOf(Param::decayUnit), 1.0f);
     harness.set(idOf(Param::decayBeats), 8.0f);
     harness.set(idOf(Param::erTrim), -48.0f);
     harness.set(idOf(Param::width), 1.5f);
     harness.set(idOf(Param::lowcut), 250.0f);
 
-    const auto in = ui::TailInputReader(harness.processor()).read();
+    const auto in = ui::TailInputReader(harness.processor().session()).read();
     EXPECT_FLOAT_EQ(in.decaySeconds, 4.0f); // 8 beats at the 120 BPM used without a host tempo
     EXPECT_EQ(in.erWeight, 0.0f);
     EXPECT_FLOAT_EQ(in.width, 1.5f);

@@ -98,17 +98,17 @@ TEST(ThreadSafety, SavingWhileSlotsHistoryAndLoadsChangeTheState)
         }
     });
 
-    auto& size = *processor.getValueTreeState().getParameter(idOf(Param::size));
+    auto& size = *processor.session().getValueTreeState().getParameter(idOf(Param::size));
     juce::Random random(5);
     for (int round = 0; round < 60 || saves.load() < 60; ++round)
     {
         size.beginChangeGesture();
         size.setValueNotifyingHost(random.nextFloat());
         size.endChangeGesture();
-        processor.switchSlot(round % 2);
-        processor.copySlot();
-        processor.undoOrRedo(true);
-        processor.undoOrRedo(round % 3 != 0);
+        processor.session().switchSlot(round % 2);
+        processor.session().copySlot();
+        processor.session().undoOrRedo(true);
+        processor.session().undoOrRedo(round % 3 != 0);
         if (round % 10 == 9)
             processor.setStateInformation(fresh.getData(), static_cast<int>(fresh.getSize()));
         pumpMessages(1);

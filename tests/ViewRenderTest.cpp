@@ -63,9 +63,9 @@ protected:
             nowMs += 33.0;
 
             auto& processor = harness.processor();
-            const auto peaks = processor.getMeterPeaks().readAndClearAll();
+            const auto peaks = processor.session().getMeterPeaks().readAndClearAll();
             meters.update(peaks);
-            bands.update(processor.getUnmaskReductionsDb());
+            bands.update(processor.session().getUnmaskReductionsDb());
             tail.refresh(reader.read(), peaks[0], peaks[1]);
         }
     }
@@ -102,7 +102,7 @@ protected:
 
     ShippedUi ui;
     ProcessorHarness harness { rate, 256 };
-    ui::TailInputReader reader { harness.processor() };
+    ui::TailInputReader reader { harness.processor().session() };
     double nowMs = 0.0;
     int played = 0;
     ui::MetersView meters { ui.context };

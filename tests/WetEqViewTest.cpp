@@ -152,7 +152,7 @@ protected:
     }
 
     ZQ6AudioProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getValueTreeState();
+    juce::AudioProcessorValueTreeState& state = processor.session().getValueTreeState();
     ui::UiContext context = interContext();
     ui::GlassLookAndFeel lookAndFeel { context };
     DesktopTestWindow window { 800, 300 };

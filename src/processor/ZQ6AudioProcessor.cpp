@@ -7,9 +7,7 @@
 #include "../state/LearnTree.h"
 #include "../state/SlotExtra.h"
 #include "../state/StateTree.h"
-#include "../learn/SourcePresets.h"
 #include "EditorFactory.h"
-#include "LearnSnapshotAction.h"
 #include "../params/ParameterTable.h"
 #include "ParameterLayout.h"
 
@@ -85,15 +83,10 @@ void ZQ6AudioProcessor::reset()
     engine.clear();
 }
 
-double ZQ6AudioProcessor::tailSecondsForRate(double sampleRate) noexcept
-{
-    const auto rate = sampleRate > 0.0 ? sampleRate : 48000.0;
-    return latencyForRate(rate) / rate + 80.75;
-}
-
 double ZQ6AudioProcessor::getTailLengthSeconds() const
 {
-    return tailSecondsForRate(getSampleRate());
+    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
+    return latencyForRate(rate) / rate + 80.75;
 }
 
 juce::AudioProcessorParameter* ZQ6AudioProcessor::getBypassParameter() const
@@ -117,7 +110,7 @@ void ZQ6AudioProcessor::runEngine(juce::AudioBuffer<float>& buffer, bool bypasse
     const juce::ScopedNoDenormals noDenormals;
     const auto tempo = readHostTempo();
     hostTempo.store(tempo, std::memory_order_relaxed);
-    const auto params = parameters.snapshot(tempo, mode.load(std::memory_order_relaxed) == send,
+    const auto params = parameters.snapshot(tempo, mode.load(std::memory_order_relaxed) == PluginSession::send,
                                             learnControl.isListening(), learnSettings.engineCharacter());
     engine.processHostBlock(buffer, getMainBusNumInputChannels(), bypassed, params);
 }
@@ -132,13 +125,6 @@ void ZQ6AudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, j
     runEngine(buffer, true);
 }
 
-void ZQ6AudioProcessor::setMode(int newMode)
-{
-    if (!learnControl.isIdle())
-        return;
-    mode.store(std::clamp(newMode, static_cast<int>(insert), static_cast<int>(send)));
-}
-
 // A host saves from another thread under the processor lock, so the tick holds it only while it
 // changes the history or the state, never while Learn drains, analyses or derives.
 void ZQ6AudioProcessor::timerCallback()
@@ -148,70 +134,10 @@ void ZQ6AudioProcessor::timerCallback()
         parameterUndo.tick();
     }
     // After deferred gesture ends are recorded, before the commit, so a finishing Learn commits its own step.
-    tickLearn();
+    pluginSession.tickLearn();
     const juce::ScopedLock lock(processorLock);
     if (!parameterUndo.isGestureOpen() && history.stepPending())
         history.commitStep();
-}
-
-bool ZQ6AudioProcessor::startLearn()
-{
-    if (!learnControl.isIdle() || !learnCycle.canStart())
-        return false;
-    learnBefore = currentLearnSnapshot();
-    const auto sel = learnSettings.selection();
-    AnalyzerConfig config;
-    config.sampleRate = engine.getLearnCapture().lastRate.load();
-    config.mode = mode.load();
-    config.sourceGroup = foldSourceGroup(sel.group);
-    config.sourceEntry = foldSourceEntry(config.sourceGroup, sel.entry);
-    config.listenSeconds = sourcePreset(config.sourceGroup, config.sourceEntry).listenSeconds;
-    learnCycle.start(config);
-    return true;
-}
-
-bool ZQ6AudioProcessor::cancelLearn()
-{
-    return learnCycle.cancel();
-}
-
-void ZQ6AudioProcessor::tickLearn()
-{
-    if (!learnCycle.tick(getHostTempo()))
-        return;
-    const auto sel = learnSettings.selection();
-    const auto result = learnResult(sel);
-    // Only a load changes the selection while Learn listens, and a load cancels it.
-    const juce::ScopedLock lock(processorLock);
-    if (learnControl.isListening() && learnSettings.selection() == sel)
-        finishLearn(sel, result);
-    else
-        learnCycle.publishCancelled();
-}
-
-std::optional<LearnDerivation> ZQ6AudioProcessor::learnResult(SourceSelection sel) const
-{
-    const auto features = learnCycle.getAnalyzer().computeLearnFeatures();
-    if (features.fValid != 1)
-        return std::nullopt;
-    auto derived = deriveLearnSettings(features, sel.group, sel.entry, sel.character, 0.0);
-    derived.record.hasResult = 1;
-    return derived;
-}
-
-void ZQ6AudioProcessor::finishLearn(SourceSelection sel, const std::optional<LearnDerivation>& derived)
-{
-    beginHistoryStep("Learn");
-    learnCycle.publishLearned();
-    if (derived.has_value())
-    {
-        learnSettings.setCharacterOverride(derived->record.sSpaceOverride);
-        learnSettings.setDerivedFor(sel);
-        learnSettings.storeRecord(derived->record);
-        learnSettings.applyLearnSettings(*derived, sel, false, &history.getEditManager());
-        history.getEditManager().perform(new LearnSnapshotAction(snapshotApplier(), learnBefore, currentLearnSnapshot()));
-    }
-    commitPendingStep();
 }
 
 juce::String ZQ6AudioProcessor::stateFingerprint() const
@@ -226,71 +152,6 @@ juce::String ZQ6AudioProcessor::stateFingerprint() const
 juce::String ZQ6AudioProcessor::learnFingerprint() const
 {
     return quil::fingerprint::canonicalText(writeLearnTree(mode.load(), learnSettings.copyRecord()));
-}
-
-void ZQ6AudioProcessor::beginHistoryStep(const juce::String& name)
-{
-    commitPendingStep();
-    quil::pushParameterValuesToTree(state);
-    history.beginStep(name);
-}
-
-void ZQ6AudioProcessor::commitPendingStep()
-{
-    if (history.stepPending())
-        history.commitStep();
-}
-
-bool ZQ6AudioProcessor::undoOrRedo(bool undo)
-{
-    if (!learnControl.isIdle())
-        return false;
-    const juce::ScopedLock lock(processorLock);
-    quil::pushParameterValuesToTree(state);
-    commitPendingStep();
-    auto& steps = history.getStepManager();
-    if (undo ? !steps.canUndo() : !steps.canRedo())
-        return false;
-    parameterUndo.cancelGestures();
-    const auto done = undo ? steps.undo() : steps.redo();
-    parameterUndo.cancelGestures();
-    history.disarm();
-    return done;
-}
-
-bool ZQ6AudioProcessor::canUndo() const
-{
-    const auto& steps = history.getStepManager();
-    return learnControl.isIdle() && (steps.canUndo() || history.hasPendingChange());
-}
-
-bool ZQ6AudioProcessor::canRedo() const
-{
-    const auto& steps = history.getStepManager();
-    return learnControl.isIdle() && steps.canRedo() && !history.hasPendingChange();
-}
-
-bool ZQ6AudioProcessor::switchSlot(int index)
-{
-    if (!learnControl.isIdle())
-        return false;
-    parameterUndo.cancelGestures();
-    const juce::ScopedLock lock(processorLock);
-    beginHistoryStep("A/B");
-    const auto switched = slots.switchTo(juce::jlimit(0, 1, index));
-    commitPendingStep();
-    return switched;
-}
-
-void ZQ6AudioProcessor::copySlot()
-{
-    if (!learnControl.isIdle())
-        return;
-    parameterUndo.cancelGestures();
-    const juce::ScopedLock lock(processorLock);
-    beginHistoryStep("A/B copy");
-    slots.copyToOther();
-    commitPendingStep();
 }
 
 void ZQ6AudioProcessor::installSlotCallbacks()
@@ -311,105 +172,9 @@ void ZQ6AudioProcessor::applySlotExtra(const juce::ValueTree& extra, juce::UndoM
         learnSettings.resetLearnBaseline(learnSettings.selection(), undoManager);
 }
 
-bool ZQ6AudioProcessor::chooseSource(int group, int entry)
-{
-    if (!learnControl.isIdle())
-        return false;
-    const juce::ScopedLock lock(processorLock);
-    auto sel = learnSettings.selection();
-    const auto g = foldSourceGroup(group);
-    const auto e = foldSourceEntry(g, entry);
-    if (g == sel.group && e == sel.entry)
-        return false;
-    sel.group = g;
-    sel.entry = e;
-    changeSelection(sel, "Source");
-    return true;
-}
-
-bool ZQ6AudioProcessor::chooseCharacter(int choice)
-{
-    if (!learnControl.isIdle())
-        return false;
-    const juce::ScopedLock lock(processorLock);
-    auto sel = learnSettings.selection();
-    const auto c = juce::jlimit(0, characterChoiceCount - 1, choice);
-    if (c == sel.character)
-        return false;
-    sel.character = c;
-    changeSelection(sel, "Character");
-    return true;
-}
-
-void ZQ6AudioProcessor::changeSelection(SourceSelection sel, const juce::String& stepName)
-{
-    beginHistoryStep(stepName);
-    learnSettings.applyLearnSettings(learnSettings.suggestLearnSettings(sel, getHostTempo()), sel, true,
-                                     &history.getEditManager());
-    commitPendingStep();
-}
-
-bool ZQ6AudioProcessor::chooseInit()
-{
-    if (!learnControl.isIdle())
-        return false;
-    const juce::ScopedLock lock(processorLock);
-    beginHistoryStep("Init");
-    auto& edits = history.getEditManager();
-    slots.applyValues({});
-    removeForeignChildren();
-    edits.perform(new LearnSnapshotAction(snapshotApplier(), currentLearnSnapshot(), LearnSnapshot {}));
-    learnSettings.resetLearnBaseline({}, &edits);
-    commitPendingStep();
-    return true;
-}
-
-void ZQ6AudioProcessor::applySuggestions(SourceSelection sel)
-{
-    const juce::ScopedLock lock(processorLock);
-    learnSettings.applyLearnSettings(learnSettings.suggestLearnSettings(sel, 0.0), sel, false, nullptr);
-}
-
-// Everything in the state tree but the parameters and the baseline.
-void ZQ6AudioProcessor::removeForeignChildren()
-{
-    for (int i = state.state.getNumChildren(); --i >= 0;)
-    {
-        const auto child = state.state.getChild(i);
-        if (!child.hasType("PARAM") && !child.hasType(baselineids::element))
-            state.state.removeChild(i, &history.getEditManager());
-    }
-}
-
-LearnSnapshotAction::Apply ZQ6AudioProcessor::snapshotApplier()
-{
-    return [this](const LearnSnapshot& snapshot) { applyLearnSnapshot(snapshot); };
-}
-
-LearnSnapshot ZQ6AudioProcessor::currentLearnSnapshot() const
-{
-    LearnSnapshot snapshot;
-    snapshot.record = learnSettings.copyRecord();
-    snapshot.mode = mode.load();
-    snapshot.status = learnControl.status.load();
-    snapshot.derivedFor = learnSettings.derivedFor();
-    return snapshot;
-}
-
-void ZQ6AudioProcessor::applyLearnSnapshot(const LearnSnapshot& snapshot)
-{
-    const juce::ScopedLock lock(processorLock);
-    storeLearnResult(snapshot.mode, snapshot.record);
-    learnSettings.setDerivedFor(snapshot.derivedFor);
-    const auto learned = snapshot.status == static_cast<int>(LearnStatus::learned);
-    learnControl.status.store(snapshot.status);
-    learnControl.progress.store(learned ? 1.0f : 0.0f);
-    learnSettings.publishCharacters();
-}
-
 void ZQ6AudioProcessor::storeLearnResult(int newMode, const LearnRecord& record)
 {
-    mode.store(juce::jlimit(static_cast<int>(insert), static_cast<int>(send), newMode));
+    mode.store(juce::jlimit(static_cast<int>(PluginSession::insert), static_cast<int>(PluginSession::send), newMode));
     learnSettings.storeRecord(record);
     learnSettings.setCharacterOverride(record.hasResult == 1 ? record.sSpaceOverride : -1);
 }

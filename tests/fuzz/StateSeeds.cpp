@@ -1,6 +1,7 @@
 #include "learn/LearnDerivation.h"
 #include "params/ParameterTable.h"
 #include "processor/ZQ6AudioProcessor.h"
+#include "support/ProcessorInternals.h"
 
 #include <cstdio>
 #include <functional>
@@ -12,7 +13,7 @@ namespace
 {
 void set(ZQ6AudioProcessor& processor, const char* id, float value)
 {
-    auto* parameter = processor.getValueTreeState().getParameter(id);
+    auto* parameter = processor.session().getValueTreeState().getParameter(id);
     parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
 }
 
@@ -30,10 +31,10 @@ void edit(ZQ6AudioProcessor& p)
 void fillBothSlots(ZQ6AudioProcessor& p)
 {
     set(p, idOf(Param::size), 0.8f);
-    p.switchSlot(1);
+    p.session().switchSlot(1);
     set(p, idOf(Param::decay), 3.0f);
-    p.chooseSource(2, 1);
-    p.switchSlot(0);
+    p.session().chooseSource(2, 1);
+    p.session().switchSlot(0);
 }
 
 void learnInSendMode(ZQ6AudioProcessor& p)
@@ -46,13 +47,13 @@ void learnInSendMode(ZQ6AudioProcessor& p)
     features.fGapP75Sec = 0.6f;
     features.fAttackSharp = 0.8f;
     features.fTempoBpm = 96.0f;
-    p.chooseSource(3, 0);
+    p.session().chooseSource(3, 0);
     LearnSnapshot snapshot;
     snapshot.record = deriveLearnSettings(features, 3, 0, 0, 0.0).record;
     snapshot.record.hasResult = 1;
-    snapshot.mode = ZQ6AudioProcessor::send;
+    snapshot.mode = PluginSession::send;
     snapshot.status = static_cast<int>(LearnStatus::learned);
-    p.applyLearnSnapshot(snapshot);
+    ProcessorInternals::applyLearnSnapshot(p, snapshot);
     set(p, idOf(Param::bypass), 1.0f);
 }
 
@@ -66,8 +67,8 @@ const Seed seeds[] = {
     { "fresh", [](ZQ6AudioProcessor&) {} },
     { "edited", edit },
     { "slots", fillBothSlots },
-    { "slotBActive", [](ZQ6AudioProcessor& p) { fillBothSlots(p); p.switchSlot(1); } },
-    { "sourcePlate", [](ZQ6AudioProcessor& p) { p.chooseSource(2, 1); p.chooseCharacter(4); } },
+    { "slotBActive", [](ZQ6AudioProcessor& p) { fillBothSlots(p); p.session().switchSlot(1); } },
+    { "sourcePlate", [](ZQ6AudioProcessor& p) { p.session().chooseSource(2, 1); p.session().chooseCharacter(4); } },
     { "learnedSend", learnInSendMode },
 };
 } // namespace

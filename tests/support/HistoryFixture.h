@@ -2,6 +2,7 @@
 
 #include "processor/ZQ6AudioProcessor.h"
 #include "support/ParameterGestures.h"
+#include "support/ProcessorInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,12 @@ protected:
     juce::RangedAudioParameter& parameter(const char* id) { return *state.getParameter(id); }
     float value(const char* id) const { return valueOf(state, id); }
     // The names of the steps that can be undone, oldest first.
-    juce::StringArray steps() const { return processor.getHistory().getStepManager().getUndoDescriptions(); }
-    bool undo() { return processor.undoOrRedo(true); }
-    bool redo() { return processor.undoOrRedo(false); }
+    juce::StringArray steps() const { return ProcessorInternals::history(processor).getStepManager().getUndoDescriptions(); }
+    bool undo() { return session.undoOrRedo(true); }
+    bool redo() { return session.undoOrRedo(false); }
 
     ZQ6AudioProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.getValueTreeState();
+    PluginSession& session = processor.session();
+    juce::AudioProcessorValueTreeState& state = session.getValueTreeState();
 };
 } // namespace zq6::test

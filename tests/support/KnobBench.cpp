@@ -64,7 +64,7 @@ KnobBench::~KnobBench()
 
 ui::GlassKnob& KnobBench::add(const juce::String& parameterId, const juce::String& layoutId, KnobOptions options)
 {
-    auto& knob = *knobs.emplace_back(std::make_unique<ui::GlassKnob>(context, processor.getValueTreeState(),
+    auto& knob = *knobs.emplace_back(std::make_unique<ui::GlassKnob>(context, processor.session().getValueTreeState(),
                                                                      parameterId, layoutId, parameterId, options));
     knob.addTo(window);
     knob.place({});
@@ -74,13 +74,13 @@ ui::GlassKnob& KnobBench::add(const juce::String& parameterId, const juce::Strin
 
 void KnobBench::set(const juce::String& parameterId, float value)
 {
-    auto* parameter = processor.getValueTreeState().getParameter(parameterId);
+    auto* parameter = processor.session().getValueTreeState().getParameter(parameterId);
     parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
 }
 
 float KnobBench::valueOf(const juce::String& parameterId)
 {
-    return processor.getValueTreeState().getRawParameterValue(parameterId)->load();
+    return processor.session().getValueTreeState().getRawParameterValue(parameterId)->load();
 }
 
 juce::Image KnobBench::snapshot(ui::GlassKnob& knob, float pixelScale)

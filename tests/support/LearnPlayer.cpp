@@ -1,10 +1,12 @@
 #include "LearnPlayer.h"
 
+#include "ProcessorInternals.h"
+
 namespace zq6::test
 {
 LearnPlayer::LearnPlayer(ProcessorHarness& harnessToUse, double sampleRate) : harness(harnessToUse), rate(sampleRate)
 {
-    harness.processor().getLearnCycle().setClock([this] { return nowMs; });
+    ProcessorInternals::learnCycle(harness.processor()).setClock([this] { return nowMs; });
 }
 
 void LearnPlayer::play(double seconds, float peak)
@@ -15,7 +17,7 @@ void LearnPlayer::play(double seconds, float peak)
         auto block = makeNoise(2, samplesPerTick, peak, ++seed);
         harness.process(block);
         nowMs += 1000.0 * tickSeconds();
-        harness.processor().tickLearn();
+        harness.processor().session().tickLearn();
     }
 }
 } // namespace zq6::test

@@ -18,7 +18,7 @@ ProcessorHarness::ProcessorHarness(double sampleRate, int block, int numChannels
 
 void ProcessorHarness::set(const char* id, float value)
 {
-    auto* parameter = instance->getValueTreeState().getParameter(id);
+    auto* parameter = instance->session().getValueTreeState().getParameter(id);
     jassert(parameter != nullptr);
     parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
 }
@@ -69,7 +69,7 @@ void renderThrough(juce::AudioBuffer<float>& buffer, double rate, int characterC
 {
     ProcessorHarness harness(rate);
     if (characterChoice != 0)
-        harness.processor().chooseCharacter(characterChoice);
+        harness.processor().session().chooseCharacter(characterChoice);
     for (const auto& [id, value] : settings)
         harness.set(id, value);
     harness.process(buffer);

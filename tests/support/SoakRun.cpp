@@ -4,7 +4,7 @@
 #include "MessagePump.h"
 #include "ParameterGestures.h"
 #include "ProcessMeters.h"
-#include "ProcessorLockAccess.h"
+#include "ProcessorInternals.h"
 #include "learn/SourcePresets.h"
 
 #include <cmath>
@@ -64,7 +64,7 @@ SoakReport SoakRun::run()
     std::thread state([this] { runSavesAndLoads(); });
 
     juce::Random random(settings.seed * 3 + 1);
-    auto learnedBefore = processor.getLearnControl().status.load();
+    auto learnedBefore = processor.session().getLearnControl().status.load();
     while (!audioDone.load())
     {
         pumpMessages(10);
@@ -73,7 +73,7 @@ SoakReport SoakRun::run()
         report.worstActionMs = std::max(report.worstActionMs, juce::Time::getMillisecondCounterHiRes() - before);
         if (report.residentAfterFirstWindow == 0 && blocksDone.load() >= windowBlocks)
             report.residentAfterFirstWindow = residentBytes();
-        const auto status = processor.getLearnControl().status.load();
+        const auto status = processor.session().getLearnControl().status.load();
         if (status != learnedBefore && status == static_cast<int>(LearnStatus::learned))
             ++report.learnsFinished;
         learnedBefore = status;
@@ -187,7 +187,7 @@ void SoakRun::runSavesAndLoads()
         juce::MemoryBlock block;
         const auto before = juce::Time::getMillisecondCounterHiRes();
         {
-            const juce::ScopedLock lock(ProcessorLockAccess::of(processor));
+            const juce::ScopedLock lock(ProcessorInternals::lock(processor));
             report.worstLockWaitMs = std::max(report.worstLockWaitMs, juce::Time::getMillisecondCounterHiRes() - before);
             processor.getStateInformation(block);
         }
@@ -211,18 +211,18 @@ void SoakRun::doMessageAction(juce::Random& random)
     auto done = false;
     switch (random.nextInt(12))
     {
-        case 0: done = processor.undoOrRedo(true); break;
-        case 1: done = processor.undoOrRedo(false); break;
-        case 2: done = processor.switchSlot(random.nextInt(2)); break;
-        case 3: processor.copySlot(); done = true; break;
-        case 4: processor.setMode(random.nextInt(2)); done = true; break;
+        case 0: done = processor.session().undoOrRedo(true); break;
+        case 1: done = processor.session().undoOrRedo(false); break;
+        case 2: done = processor.session().switchSlot(random.nextInt(2)); break;
+        case 3: processor.session().copySlot(); done = true; break;
+        case 4: processor.session().setMode(random.nextInt(2)); done = true; break;
         case 5:
         {
             const auto group = random.nextInt(sourceGroupCount);
-            done = processor.chooseSource(group, random.nextInt(sourceEntryCount(group)));
+            done = processor.session().chooseSource(group, random.nextInt(sourceEntryCount(group)));
             break;
         }
-        case 6: done = processor.chooseCharacter(random.nextInt(characterChoiceCount)); break;
+        case 6: done = processor.session().chooseCharacter(random.nextInt(characterChoiceCount)); break;
         case 7:
         case 8:
         {
@@ -231,9 +231,9 @@ void SoakRun::doMessageAction(juce::Random& random)
             done = true;
             break;
         }
-        case 9: done = random.nextInt(4) == 0 && processor.startLearn(); break;
-        case 10: done = random.nextInt(20) == 0 && processor.cancelLearn(); break;
-        default: done = random.nextInt(20) == 0 && processor.chooseInit(); break;
+        case 9: done = random.nextInt(4) == 0 && processor.session().startLearn(); break;
+        case 10: done = random.nextInt(20) == 0 && processor.session().cancelLearn(); break;
+        default: done = random.nextInt(20) == 0 && processor.session().chooseInit(); break;
     }
     report.messageActions += done ? 1 : 0;
 }

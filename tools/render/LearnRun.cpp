@@ -34,12 +34,12 @@ juce::String featureReport(const LearnFeatures& f)
     return text;
 }
 
-juce::String settingsReport(ZQ6AudioProcessor& processor)
+juce::String settingsReport(PluginSession& session)
 {
     juce::String text("settings:\n");
     for (const auto& target : learnTargets)
     {
-        auto* parameter = processor.getValueTreeState().getParameter(target.parameterId());
+        auto* parameter = session.getValueTreeState().getParameter(target.parameterId());
         text << "  " << juce::String(target.parameterId()).paddedRight(' ', 16) << parameter->getCurrentValueAsText()
              << (parameter->getLabel().isNotEmpty() ? " " + parameter->getLabel() : juce::String()) << "\n";
     }
@@ -49,14 +49,15 @@ juce::String settingsReport(ZQ6AudioProcessor& processor)
 
 juce::String runLearn(ZQ6AudioProcessor& processor, const juce::AudioBuffer<float>& audio, double sampleRate)
 {
-    if (!processor.startLearn())
+    auto& session = processor.session();
+    if (!session.startLearn())
         throw RenderError("Learn cannot start at " + juce::String(sampleRate) + " Hz", 3);
 
     const auto tickInterval = static_cast<int>(std::ceil(0.033 * sampleRate));
     juce::AudioBuffer<float> block(audio.getNumChannels(), blockSize);
     juce::MidiBuffer midi;
     int sinceTick = 0;
-    auto& control = processor.getLearnControl();
+    auto& control = session.getLearnControl();
     for (int start = 0; start < audio.getNumSamples() && control.isListening(); start += blockSize)
     {
         const auto n = std::min(blockSize, audio.getNumSamples() - start);
@@ -67,20 +68,20 @@ juce::String runLearn(ZQ6AudioProcessor& processor, const juce::AudioBuffer<floa
         if ((sinceTick += n) >= tickInterval)
         {
             sinceTick = 0;
-            processor.tickLearn();
+            session.tickLearn();
         }
     }
-    processor.tickLearn();
+    session.tickLearn();
 
     if (static_cast<LearnStatus>(control.status.load()) != LearnStatus::learned)
     {
         const auto heard = control.progress.load();
-        processor.cancelLearn();
-        processor.tickLearn();
+        session.cancelLearn();
+        session.tickLearn();
         throw RenderError("the input is too short or too quiet to finish Learn (heard "
                               + juce::String(juce::roundToInt(heard * 100.0f)) + " % of the signal it needs)",
                           3);
     }
-    return featureReport(processor.getLearnSettings().copyRecord().features) + settingsReport(processor);
+    return featureReport(session.getLearnRecord().features) + settingsReport(session);
 }
 } // namespace zq6::render

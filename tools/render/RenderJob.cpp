@@ -87,18 +87,19 @@ void RenderJob::applySource(ZQ6AudioProcessor& processor) const
 {
     if (!options.source.has_value() && !options.characterChoice.has_value())
         return;
-    auto sel = processor.getSourceSelection();
+    auto& session = processor.session();
+    auto sel = session.getSourceSelection();
     if (options.source.has_value())
         sel = { options.source->group, options.source->entry, sel.character };
     if (options.characterChoice.has_value())
         sel.character = *options.characterChoice;
     // Every suggestion is applied, even for the Source a new instance starts with.
-    processor.applySuggestions(sel);
+    session.applySuggestions(sel);
 }
 
 void RenderJob::applySettings(ZQ6AudioProcessor& processor) const
 {
-    render::applySettings(processor.getValueTreeState(), options.settings);
+    render::applySettings(processor.session().getValueTreeState(), options.settings);
 }
 
 void RenderJob::prepare(ZQ6AudioProcessor& processor, const Input& input) const

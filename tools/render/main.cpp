@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         else if (options.version)
             std::printf("zq6-render %s\n", zq6::productVersion);
         else if (options.listParams)
-            std::fputs(zq6::render::parameterListing(zq6::ZQ6AudioProcessor().getValueTreeState()).toRawUTF8(), stdout);
+            std::fputs(zq6::render::parameterListing(zq6::ZQ6AudioProcessor().session().getValueTreeState()).toRawUTF8(), stdout);
         else if (options.listSources)
             std::fputs(zq6::render::sourceListing().toRawUTF8(), stdout);
         else

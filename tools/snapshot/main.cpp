@@ -63,7 +63,7 @@ void applyState(zq6::ZQ6AudioProcessor& processor, const Options& options)
         if (!processor.restoreState(block.getData(), static_cast<int>(block.getSize())))
             throw zq6::render::RenderError(options.state.getFullPathName() + " is not a saved ZQ-6 state");
     }
-    zq6::render::applySettings(processor.getValueTreeState(), options.settings);
+    zq6::render::applySettings(processor.session().getValueTreeState(), options.settings);
 }
 
 juce::Image snapshot(const Options& options)

@@ -2,19 +2,19 @@
 
 #include "../../learn/LearnMenus.h"
 #include "../../learn/SourcePresets.h"
-#include "../../processor/ZQ6AudioProcessor.h"
+#include "../../processor/PluginSession.h"
 #include "../help/HelpTable.h"
 
 namespace zq6::ui
 {
-LearnPopupMenus::LearnPopupMenus(ZQ6AudioProcessor& p, std::function<void()> after)
-    : processor(p), afterChoice(std::move(after))
+LearnPopupMenus::LearnPopupMenus(PluginSession& s, std::function<void()> after)
+    : session(s), afterChoice(std::move(after))
 {
 }
 
 juce::PopupMenu LearnPopupMenus::sourceMenu() const
 {
-    const auto current = processor.getSourceSelection();
+    const auto current = session.getSourceSelection();
     juce::PopupMenu menu;
     menu.addItem(learnmenus::initId, "Init");
     menu.addSeparator();
@@ -31,11 +31,11 @@ juce::PopupMenu LearnPopupMenus::sourceMenu() const
 
 juce::PopupMenu LearnPopupMenus::characterMenu() const
 {
-    const auto current = processor.getSourceSelection().character;
+    const auto current = session.getSourceSelection().character;
     juce::PopupMenu menu;
     for (int choice = 0; choice < characterChoiceCount; ++choice)
         menu.addItem(learnmenus::characterId(choice),
-                     learnmenus::characterChoiceText(choice, processor.getAutoCharacter()), true, choice == current);
+                     learnmenus::characterChoiceText(choice, session.getAutoCharacter()), true, choice == current);
     return menu;
 }
 
@@ -43,7 +43,7 @@ juce::PopupMenu LearnPopupMenus::characterMenu() const
 // that Send fixes Mix at 100 %.
 juce::PopupMenu LearnPopupMenus::modeMenu() const
 {
-    const auto current = processor.getMode();
+    const auto current = session.getMode();
     const char* const helpKeys[] = { "ui.modeInsert", "ui.modeSend" };
     juce::PopupMenu menu;
     auto lineId = explanationIdBase;
@@ -94,9 +94,9 @@ void LearnPopupMenus::sourceChosen(int menuResult)
     if (learnIdle())
     {
         if (action.kind == learnmenus::SourceMenuAction::Kind::init)
-            processor.chooseInit();
+            session.chooseInit();
         else if (action.kind == learnmenus::SourceMenuAction::Kind::source)
-            processor.chooseSource(action.group, action.entry);
+            session.chooseSource(action.group, action.entry);
     }
     afterChoice();
 }
@@ -104,19 +104,19 @@ void LearnPopupMenus::sourceChosen(int menuResult)
 void LearnPopupMenus::characterChosen(int menuResult)
 {
     if (const auto choice = learnmenus::characterChoiceFor(menuResult); choice.has_value() && learnIdle())
-        processor.chooseCharacter(*choice);
+        session.chooseCharacter(*choice);
     afterChoice();
 }
 
 void LearnPopupMenus::modeChosen(int menuResult)
 {
     if (const auto mode = learnmenus::modeFor(menuResult); mode.has_value() && learnIdle())
-        processor.setMode(*mode);
+        session.setMode(*mode);
     afterChoice();
 }
 
 bool LearnPopupMenus::learnIdle() const
 {
-    return processor.getLearnControl().isIdle();
+    return session.getLearnControl().isIdle();
 }
 } // namespace zq6::ui

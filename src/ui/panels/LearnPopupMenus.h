@@ -6,19 +6,19 @@
 
 namespace zq6
 {
-class ZQ6AudioProcessor;
+class PluginSession;
 }
 
 namespace zq6::ui
 {
-// The Source, Character and mode menus of the Learn panel: built from the processor's current
-// choice, shown under the clicked window, and the chosen item run as the processor's action.
+// The Source, Character and mode menus of the Learn panel: built from the session's current
+// choice, shown under the clicked window, and the chosen item run as the session's action.
 // While Learn listens they neither open nor act.
 class LearnPopupMenus
 {
 public:
     // `afterChoice` runs after every handled result, also a dismissed menu.
-    LearnPopupMenus(ZQ6AudioProcessor& processor, std::function<void()> afterChoice);
+    LearnPopupMenus(PluginSession& session, std::function<void()> afterChoice);
 
     juce::PopupMenu sourceMenu() const;
     juce::PopupMenu characterMenu() const;
@@ -40,7 +40,7 @@ private:
     void show(juce::PopupMenu menu, juce::Component& target, Handler handler);
     bool learnIdle() const;
 
-    ZQ6AudioProcessor& processor;
+    PluginSession& session;
     std::function<void()> afterChoice;
 };
 } // namespace zq6::ui

@@ -43,20 +43,20 @@ ui::UiContext makeContext(const ui::Layout& layout)
 
 ZQ6Editor::ZQ6Editor(ZQ6AudioProcessor& p)
     : juce::AudioProcessorEditor(p),
-      processor(p),
+      session(p.session()),
       layout(loadLayout()),
       context(makeContext(layout)),
       lookAndFeel(context),
       background(ui::palette::chassis),
       tipPopup(context),
       header(context, slotHistoryActions()),
-      stagePanel(context, p.getValueTreeState()),
+      stagePanel(context, session.getValueTreeState()),
       learnPanel(context),
-      outletPanel(context, p.getValueTreeState()),
-      spacePanel(context, p.getValueTreeState()),
-      cleanPanel(context, p.getValueTreeState()),
-      learnMenus(p, [this] { refresh(); }),
-      tailInputs(p),
+      outletPanel(context, session.getValueTreeState()),
+      spacePanel(context, session.getValueTreeState()),
+      cleanPanel(context, session.getValueTreeState()),
+      learnMenus(session, [this] { refresh(); }),
+      tailInputs(session),
       headerExtras(context, *this, headerServices()),
       settings(ui::EditorSettings::open()),
       sizeKeeper(*this, layout, *settings)
@@ -85,7 +85,7 @@ ZQ6Editor::ZQ6Editor(ZQ6AudioProcessor& p)
     addChildComponent(tipPopup);
     context.tipPopup = &tipPopup;
 
-    p.getValueTreeState().state.addListener(this);
+    session.getValueTreeState().state.addListener(this);
     resized();
     setWantsKeyboardFocus(true);
     refresh();
@@ -95,7 +95,7 @@ ZQ6Editor::ZQ6Editor(ZQ6AudioProcessor& p)
 ZQ6Editor::~ZQ6Editor()
 {
     stopTimer();
-    processor.getValueTreeState().state.removeListener(this);
+    session.getValueTreeState().state.removeListener(this);
     headerExtras.closeFeedback();
     setLookAndFeel(nullptr);
 }
@@ -111,10 +111,10 @@ void ZQ6Editor::connectLearnPanel()
     learnPanel.onSourceClicked = [this] { learnMenus.showSource(learnPanel.getSourceWindow()); };
     learnPanel.onCharacterClicked = [this] { learnMenus.showCharacter(learnPanel.getCharacterWindow()); };
     learnPanel.onLearnClicked = [this] {
-        if (processor.getLearnControl().isIdle())
-            learnRefusedAtRate = processor.startLearn() ? std::nullopt : std::optional(processor.getSampleRate());
+        if (session.getLearnControl().isIdle())
+            learnRefusedAtRate = session.startLearn() ? std::nullopt : std::optional(processor.getSampleRate());
         else
-            processor.cancelLearn();
+            session.cancelLearn();
         refresh();
     };
     // The caps are refused while Learn runs; they follow its state at once.
@@ -130,13 +130,13 @@ ui::HeaderExtras::Services ZQ6Editor::headerServices()
 ui::SlotHistoryActions ZQ6Editor::slotHistoryActions()
 {
     ui::SlotHistoryActions actions;
-    actions.activeSlot = [this] { return processor.getActiveSlot(); };
-    actions.learnRunning = [this] { return !processor.getLearnControl().isIdle(); };
-    actions.canUndo = [this] { return processor.canUndo(); };
-    actions.canRedo = [this] { return processor.canRedo(); };
-    actions.switchSlot = [this](int index) { processor.switchSlot(index); };
-    actions.copySlot = [this] { processor.copySlot(); };
-    actions.undoOrRedo = [this](bool undo) { processor.undoOrRedo(undo); };
+    actions.activeSlot = [this] { return session.getActiveSlot(); };
+    actions.learnRunning = [this] { return !session.getLearnControl().isIdle(); };
+    actions.canUndo = [this] { return session.canUndo(); };
+    actions.canRedo = [this] { return session.canRedo(); };
+    actions.switchSlot = [this](int index) { session.switchSlot(index); };
+    actions.copySlot = [this] { session.copySlot(); };
+    actions.undoOrRedo = [this](bool undo) { session.undoOrRedo(undo); };
     return actions;
 }
 
@@ -171,7 +171,7 @@ void ZQ6Editor::refresh()
     refreshViews();
     if (suggestionsStale.exchange(false))
         refreshSuggestions();
-    outletPanel.setSendMode(processor.getMode() == ZQ6AudioProcessor::send);
+    outletPanel.setSendMode(session.getMode() == PluginSession::send);
     stagePanel.getEq().followHostRate(processor.getSampleRate());
     refreshBypass();
     header.refresh();
@@ -182,16 +182,16 @@ void ZQ6Editor::refresh()
 void ZQ6Editor::refreshViews()
 {
     // Each peak is reported once: read them a single time for the meters and the tail pulse.
-    const auto peaks = processor.getMeterPeaks().readAndClearAll();
+    const auto peaks = session.getMeterPeaks().readAndClearAll();
     outletPanel.getMeters().update(peaks);
     if (stagePanel.getView() == 0)
         stagePanel.getTail().refresh(tailInputs.read(), peaks[0], peaks[1]);
-    cleanPanel.getBands().update(processor.getUnmaskReductionsDb());
+    cleanPanel.getBands().update(session.getUnmaskReductionsDb());
 }
 
 void ZQ6Editor::refreshSuggestions()
 {
-    auto& state = processor.getValueTreeState();
+    auto& state = session.getValueTreeState();
     const auto baseline = readBaseline(state.state, state);
     for (auto* knob : knobs())
     {
@@ -214,11 +214,11 @@ std::vector<ui::GlassKnob*> ZQ6Editor::knobs() const
 
 ui::LearnDisplay ZQ6Editor::learnDisplay() const
 {
-    const auto& control = processor.getLearnControl();
+    const auto& control = session.getLearnControl();
     ui::LearnDisplay display;
-    display.send = processor.getMode() == ZQ6AudioProcessor::send;
-    display.selection = processor.getSourceSelection();
-    display.autoCharacter = processor.getAutoCharacter();
+    display.send = session.getMode() == PluginSession::send;
+    display.selection = session.getSourceSelection();
+    display.autoCharacter = session.getAutoCharacter();
     display.state = control.getState();
     display.status = static_cast<LearnStatus>(control.status.load(std::memory_order_relaxed));
     display.progress = control.progress.load(std::memory_order_relaxed);
@@ -230,7 +230,7 @@ ui::LearnDisplay ZQ6Editor::learnDisplay() const
 
 bool ZQ6Editor::switchedOn(const char* parameterId) const
 {
-    const auto* value = processor.getValueTreeState().getRawParameterValue(parameterId);
+    const auto* value = session.getValueTreeState().getRawParameterValue(parameterId);
     return value != nullptr && value->load(std::memory_order_relaxed) >= 0.5f;
 }
 

@@ -29,10 +29,11 @@
 
 namespace zq6
 {
+class PluginSession;
 class ZQ6AudioProcessor;
 
 // The plug-in window: the baked background filling it, the live panels and header caps placed
-// from the layout file and scaled with the window, refreshed from the processor every 33 ms.
+// from the layout file and scaled with the window, refreshed from the session every 33 ms.
 class ZQ6Editor : public juce::AudioProcessorEditor, private juce::Timer, private juce::ValueTree::Listener
 {
 public:
@@ -55,7 +56,7 @@ public:
     ui::HeaderExtras& getHeaderExtras() noexcept { return headerExtras; }
     ui::TipPopup& getTipPopup() noexcept { return tipPopup; }
 
-    // Reads what the processor shows and updates every display that changed.
+    // Reads what the session shows and updates every display that changed.
     void refresh();
 
     static constexpr int refreshMilliseconds = 33;
@@ -79,7 +80,7 @@ private:
     static ui::HeaderExtras::Services headerServices();
     std::array<ui::PanelBase*, 5> panels() noexcept;
 
-    ZQ6AudioProcessor& processor;
+    PluginSession& session;
     ui::Layout layout;
     ui::UiContext context;
     ui::GlassLookAndFeel lookAndFeel;

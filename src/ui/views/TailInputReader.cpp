@@ -4,20 +4,20 @@
 #include "../../engine/ErLevel.h"
 #include "../../params/EffectiveTimes.h"
 #include "../../params/ParameterTable.h"
-#include "../../processor/ZQ6AudioProcessor.h"
+#include "../../processor/PluginSession.h"
 
 namespace zq6::ui
 {
-TailInputReader::TailInputReader(ZQ6AudioProcessor& p)
-    : processor(p),
-      size(p.getValueTreeState().getRawParameterValue(idOf(Param::size))),
-      decay(p.getValueTreeState().getRawParameterValue(idOf(Param::decay))),
-      decayBeats(p.getValueTreeState().getRawParameterValue(idOf(Param::decayBeats))),
-      decayUnit(p.getValueTreeState().getRawParameterValue(idOf(Param::decayUnit))),
-      width(p.getValueTreeState().getRawParameterValue(idOf(Param::width))),
-      erTrim(p.getValueTreeState().getRawParameterValue(idOf(Param::erTrim))),
-      brightness(p.getValueTreeState().getRawParameterValue(idOf(Param::brightness))),
-      lowcut(p.getValueTreeState().getRawParameterValue(idOf(Param::lowcut)))
+TailInputReader::TailInputReader(PluginSession& s)
+    : session(s),
+      size(s.getValueTreeState().getRawParameterValue(idOf(Param::size))),
+      decay(s.getValueTreeState().getRawParameterValue(idOf(Param::decay))),
+      decayBeats(s.getValueTreeState().getRawParameterValue(idOf(Param::decayBeats))),
+      decayUnit(s.getValueTreeState().getRawParameterValue(idOf(Param::decayUnit))),
+      width(s.getValueTreeState().getRawParameterValue(idOf(Param::width))),
+      erTrim(s.getValueTreeState().getRawParameterValue(idOf(Param::erTrim))),
+      brightness(s.getValueTreeState().getRawParameterValue(idOf(Param::brightness))),
+      lowcut(s.getValueTreeState().getRawParameterValue(idOf(Param::lowcut)))
 {
 }
 
@@ -29,7 +29,7 @@ float TailInputReader::load(const std::atomic<float>* parameter, float fallback)
 TailGraphInputs TailInputReader::read() const
 {
     const TailGraphInputs defaults;
-    const auto& voicing = voicingFor(processor.getEffectiveCharacter());
+    const auto& voicing = voicingFor(session.getEffectiveCharacter());
     TailGraphInputs in;
     in.size = load(size, defaults.size);
     in.width = load(width, defaults.width);
@@ -38,7 +38,7 @@ TailGraphInputs TailInputReader::read() const
     in.erLowPassHz = voicing.erLowPassHz;
     in.voiceLowPassHz = voicing.voiceLowPassHz;
     in.decaySeconds = effectiveDecaySeconds(load(decayUnit, 0.0f), load(decay, defaults.decaySeconds),
-                                            load(decayBeats, 4.0f), processor.getHostTempo());
+                                            load(decayBeats, 4.0f), session.getHostTempo());
     in.brightness = load(brightness, defaults.brightness);
     in.highDecayMult = voicing.highDecayMult;
     in.lowCutHz = load(lowcut, defaults.lowCutHz);

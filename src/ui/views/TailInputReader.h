@@ -6,7 +6,7 @@
 
 namespace zq6
 {
-class ZQ6AudioProcessor;
+class PluginSession;
 }
 
 namespace zq6::ui
@@ -16,14 +16,14 @@ namespace zq6::ui
 class TailInputReader
 {
 public:
-    explicit TailInputReader(ZQ6AudioProcessor& processor);
+    explicit TailInputReader(PluginSession& session);
 
     TailGraphInputs read() const;
 
 private:
     float load(const std::atomic<float>* parameter, float fallback) const;
 
-    ZQ6AudioProcessor& processor;
+    PluginSession& session;
     const std::atomic<float>* size;
     const std::atomic<float>* decay;
     const std::atomic<float>* decayBeats;
