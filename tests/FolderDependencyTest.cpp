@@ -121,8 +121,8 @@ TEST(FolderDependencies, KeepTheLowerLayersFreeOfTheUpperOnes)
     const std::map<std::string, std::set<std::string>> forbidden {
         { "plugin-common", { "src/params", "src/dsp", "src/engine", "src/clean", "src/learn", "src/state",
                              "src/processor", "src/ui" } },
-        { "src/params", { "src/dsp", "src/engine", "src/clean", "src/learn", "src/state", "src/processor", "src/ui" } },
-        { "src/dsp", { "src/engine", "src/clean", "src/learn", "src/state", "src/processor", "src/ui" } },
+        { "src/params", { "src/engine", "src/clean", "src/learn", "src/state", "src/processor", "src/ui" } },
+        { "src/dsp", { "src/params", "src/engine", "src/clean", "src/learn", "src/state", "src/processor", "src/ui" } },
         { "src/processor", { "src/ui" } },
         { "tools/render", { "src/ui" } },
     };

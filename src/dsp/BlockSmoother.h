@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ramp.h"
+#include "Smoothing.h"
 
 #include <limits>
 
@@ -12,7 +13,7 @@ class BlockSmoother
 {
 public:
     BlockSmoother() = default;
-    BlockSmoother(float tauSeconds, bool useLogDomain) noexcept : tau(tauSeconds), logDomain(useLogDomain) {}
+    explicit BlockSmoother(Smoothing smoothing) noexcept : tau(smoothing.tauSeconds), logDomain(smoothing.logDomain) {}
 
     void prepare(double hostRate) noexcept;
     // The next advance jumps to its target.

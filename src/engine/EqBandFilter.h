@@ -31,7 +31,8 @@ private:
     static constexpr float smoothingSeconds = 0.025f;
 
     double rate = 48000.0;
-    BlockSmoother frequency { smoothingSeconds, true }, gain { smoothingSeconds, false }, quality { smoothingSeconds, true };
+    BlockSmoother frequency { Smoothing::inLogDomain(smoothingSeconds) }, gain { Smoothing::linear(smoothingSeconds) },
+        quality { Smoothing::inLogDomain(smoothingSeconds) };
     Filter current, old;
     float crossfade = 0.0f;
     bool silent = false;

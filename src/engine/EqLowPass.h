@@ -19,7 +19,7 @@ public:
 
 private:
     double rate = 48000.0;
-    BlockSmoother cutoff { 0.025f, true }, engage { 0.02f, false };
+    BlockSmoother cutoff { Smoothing::inLogDomain(0.025f) }, engage { Smoothing::linear(0.02f) };
     SvfDesign design;
     bool designed = false;
     SvfState states[2];

@@ -5,27 +5,32 @@
 #include "BlockParams.h"
 #include "SmootherBank.h"
 
+#include <array>
+#include <cstddef>
+
 namespace zq6
 {
-// The smoothed values of one chunk that the wet stages read. Each is the chunk-start and
-// chunk-end value of its smoother; decays and voicing multipliers already combined.
+// The smoothed values of one chunk that the wet stages read: the controls of the control table and
+// the parameters read as they stand. Each is the chunk-start and chunk-end value of its smoother.
 struct NetworkControls
 {
-    Ramp sibilanceAmount, breathAmount, transientAmount;
-    Ramp preDelayMs;
-    Ramp lowDecay, midDecay, highDecay;
-    Ramp lfoRateHz, motionDepth, diffusion;
-    Ramp erLevel;
-    Ramp voiceLowPassHz, erOrderThreshold, erLowPassHz;
-    Ramp width, lowCutHz, tiltDb;
-    Ramp unmaskAmount;
-    Ramp diffusionMult, motionMult, lowDecayMult, highDecayMult;
-    Ramp noErWeight;
+    std::array<Ramp, controlCount> controls {};
+    std::array<Ramp, parameterCount> parameters {};
     float sizeFactor = 1.0f; // 2^((size - 0.5) * 2), not smoothed
     int character = 1;
+
+    Ramp operator[](Control control) const noexcept { return controls[static_cast<std::size_t>(control)]; }
+
+    // Only parameters whose rows carry a smoothing have one.
+    template <Param param>
+    Ramp smoothed() const noexcept
+    {
+        static_assert(spec(param).smoothing.isOn(), "the parameter's row carries no smoothing");
+        return parameters[static_cast<std::size_t>(param)];
+    }
 };
 
-// The parameters' curves for one chunk, each through its smoother toward the block's values.
+// The chunk's controls, each through its smoother toward the block's values.
 NetworkControls advanceNetworkControls(const BlockParams& p, SmootherBank& smoothers, int n) noexcept;
 
 // What Shaping reads of them; deltaHeard: whether Delta Shaping is heard in the output.

@@ -365,12 +365,12 @@ TailControls ReverbEngine::tailControls(const BlockParams& params, const Network
     const auto loudness = tailLoudness.process(loudnessControlsFor(params, controls), lateTail, n);
     tail.loudnessGain[0] = loudness[0];
     tail.loudnessGain[1] = loudness[1];
-    tail.lowDecay = controls.lowDecay.end;
-    tail.midDecay = controls.midDecay.end;
-    tail.highDecay = controls.highDecay.end;
-    tail.lfoRateHz = controls.lfoRateHz.end;
-    tail.modulationDepth = controls.motionDepth.end * controls.motionMult.end;
-    tail.diffusion = controls.diffusion.end * controls.diffusionMult.end;
+    tail.lowDecay = controls[Control::lowDecay].end;
+    tail.midDecay = controls[Control::midDecay].end;
+    tail.highDecay = controls[Control::highDecay].end;
+    tail.lfoRateHz = controls[Control::lfoRate].end;
+    tail.modulationDepth = controls.smoothed<Param::motion>().end * controls[Control::motionMult].end;
+    tail.diffusion = controls.smoothed<Param::diffusion>().end * controls[Control::diffusionMult].end;
     tail.tailOffsetMs = voicing.tailOffsetMs;
     tail.attackMs = params[Param::attack];
     return tail;
@@ -393,15 +393,15 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
     float downLeft[maxChunkSamples], downRight[maxChunkSamples];
     const auto m = converter.decimate(feedLeft, feedRight, n, downLeft, downRight);
 
-    const auto delaySamples = std::max(0.0, static_cast<double>(controls.preDelayMs.end) * 0.001 * internalRate
+    const auto delaySamples = std::max(0.0, static_cast<double>(controls[Control::preDelayGlide].end) * 0.001 * internalRate
                                                 - converter.latencyInternalSamples());
     float preLeft[maxChunkSamples], preRight[maxChunkSamples];
     preDelay.process({ { downLeft, downRight }, { preLeft, preRight }, m }, { delaySamples });
 
     float erLeft[maxChunkSamples], erRight[maxChunkSamples], tailLeft[maxChunkSamples], tailRight[maxChunkSamples];
     earlyReflections.process({ { preLeft, preRight }, { erLeft, erRight }, m },
-                             { controls.character, controls.sizeFactor, controls.erOrderThreshold.end,
-                               controls.erLowPassHz.end });
+                             { controls.character, controls.sizeFactor, controls[Control::erThreshold].end,
+                               controls[Control::erLowPass].end });
     lateTail.process({ { preLeft, preRight }, { tailLeft, tailRight }, m }, tail);
 
     float toneLeft[maxChunkSamples], toneRight[maxChunkSamples];
@@ -421,7 +421,7 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
     }
 
     unmask.process({ { out.preLeft, out.preRight }, { out.wetLeft, out.wetRight }, n, { inLeft, inRight } },
-                   { controls.unmaskAmount, std::clamp(params.choiceIndex(Param::unmaskSpeed), 0, 2) });
+                   { controls.smoothed<Param::cleanUnmask>(), std::clamp(params.choiceIndex(Param::unmaskSpeed), 0, 2) });
     wetPeak = std::max(absPeak(out.preLeft, n), absPeak(out.preRight, n));
     preUnmaskDelay.process(out.preLeft, out.preRight, n);
 }

@@ -4,45 +4,50 @@
 
 namespace zq6
 {
-namespace
-{
-constexpr bool rowsInControlOrder()
-{
-    for (int i = 0; i < controlCount; ++i)
-        if (static_cast<int>(smootherRows[i].control) != i)
-            return false;
-    return true;
-}
-static_assert(rowsInControlOrder(), "each row sits at the index of its Control");
-} // namespace
-
 SmootherBank::SmootherBank() noexcept
 {
-    for (const auto& row : smootherRows)
-        smoothers[static_cast<std::size_t>(row.control)] = BlockSmoother { row.tauSeconds, row.logDomain };
+    for (const auto& row : controlTable)
+        controls[static_cast<std::size_t>(row.control)] = BlockSmoother { row.smoothing };
+    for (const auto& row : parameterTable)
+        parameters[static_cast<std::size_t>(row.param)] = BlockSmoother { row.smoothing };
+}
+
+template <typename Visit>
+void SmootherBank::forEach(Visit&& visit) noexcept
+{
+    for (const auto& row : controlTable)
+        visit(controls[static_cast<std::size_t>(row.control)], row.smoothing);
+    for (const auto& row : parameterTable)
+        if (row.smoothing.isOn())
+            visit(parameters[static_cast<std::size_t>(row.param)], row.smoothing);
 }
 
 void SmootherBank::prepare(double hostRate) noexcept
 {
-    for (auto& smoother : smoothers)
-        smoother.prepare(hostRate);
+    forEach([hostRate](BlockSmoother& smoother, Smoothing) { smoother.prepare(hostRate); });
 }
 
 void SmootherBank::clear() noexcept
 {
-    for (auto& smoother : smoothers)
-        smoother.clear();
+    forEach([](BlockSmoother& smoother, Smoothing) { smoother.clear(); });
 }
 
 void SmootherBank::clearWetChain() noexcept
 {
-    for (const auto& row : smootherRows)
-        if (row.clearedWithWetChain)
-            smoothers[static_cast<std::size_t>(row.control)].clear();
+    forEach([](BlockSmoother& smoother, Smoothing smoothing)
+            {
+                if (smoothing.clearedWithChain)
+                    smoother.clear();
+            });
 }
 
 Ramp SmootherBank::advance(Control control, float target, int n) noexcept
 {
-    return smoothers[static_cast<std::size_t>(control)].advance(target, n);
+    return controls[static_cast<std::size_t>(control)].advance(target, n);
+}
+
+Ramp SmootherBank::advance(Param param, float target, int n) noexcept
+{
+    return parameters[static_cast<std::size_t>(param)].advance(target, n);
 }
 } // namespace zq6

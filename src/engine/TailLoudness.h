@@ -35,7 +35,7 @@ private:
         CompensationInputs inputs {};
         bool hasCompensation = false;
         float compensationDb = 0.0f;
-        BlockSmoother smoother { 0.07f, false };
+        BlockSmoother smoother { Smoothing::linear(0.07f) };
     };
 
     static float baseGain(float midDecay, double size) noexcept;

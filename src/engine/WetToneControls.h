@@ -15,6 +15,7 @@ struct WetToneControls
 // The network's smoothed values that the wet tone reads.
 inline WetToneControls toneControlsFor(const NetworkControls& c) noexcept
 {
-    return { c.erLevel, c.noErWeight, c.midDecay, c.voiceLowPassHz, c.width, c.lowCutHz, c.tiltDb };
+    return { c[Control::erLevel], c[Control::noErWeight], c[Control::midDecay], c[Control::voiceLowPass],
+             c.smoothed<Param::width>(), c.smoothed<Param::lowcut>(), c[Control::tilt] };
 }
 } // namespace zq6

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dsp/Smoothing.h"
 #include "KnobFace.h"
 #include "WetEqBands.h"
 
@@ -60,6 +61,9 @@ struct ParameterSpec
     // the id. Empty for parameters without a knob of their own.
     const char* label = nullptr;
     KnobFace knob {};
+    // How the engine follows the value when it reads the parameter as it stands, limited to its range;
+    // off for parameters it reads only through controls that mix several values.
+    Smoothing smoothing {};
 
     constexpr ParameterSpec onKnob(const char* shownLabel, KnobPanel panel, const char* layoutId,
                                    KnobOptions options = {}) const
@@ -68,6 +72,13 @@ struct ParameterSpec
         shown.label = shownLabel;
         shown.knob = { panel, layoutId, options };
         return shown;
+    }
+
+    constexpr ParameterSpec smoothed(Smoothing followed) const
+    {
+        auto read = *this;
+        read.smoothing = followed;
+        return read;
     }
 };
 
@@ -134,7 +145,8 @@ constexpr ParameterRange zeroToOne { 0.0f, 1.0f };
 } // namespace paramspec
 
 // The one declaration of every parameter: identifier (version hint 1), host name, range and curve,
-// default, kind, unit and text family, and for those with a knob its label and place.
+// default, kind, unit and text family, for those with a knob its label and place, and for those
+// the engine reads as they stand their smoothing.
 inline constexpr ParameterSpec parameterTable[parameterCount] = {
     paramspec::continuous(Param::size, "size", "Size", paramspec::zeroToOne, 0.5f, paramspec::percent())
         .onKnob("Size", KnobPanel::space, "knob.size"),
@@ -156,11 +168,14 @@ inline constexpr ParameterSpec parameterTable[parameterCount] = {
         .onKnob("Brightness", KnobPanel::space, "knob.brightness"),
     paramspec::continuous(Param::lowcut, "lowcut", "Low Cut", { 20.0f, 1000.0f, 0.0f, 150.0f }, 100.0f,
                           paramspec::bandFrequency())
-        .onKnob("Low cut", KnobPanel::space, "knob.lowCut"),
+        .onKnob("Low cut", KnobPanel::space, "knob.lowCut")
+        .smoothed(Smoothing::inLogDomain(0.06f).clearedWithItsChain()),
     paramspec::continuous(Param::width, "width", "Width", { 0.0f, 2.0f }, 1.0f, paramspec::percent())
-        .onKnob("Width", KnobPanel::space, "knob.width"),
+        .onKnob("Width", KnobPanel::space, "knob.width")
+        .smoothed(Smoothing::linear(0.04f)),
     paramspec::continuous(Param::cleanUnmask, "clean_unmask", "Clean Unmask", paramspec::zeroToOne, 0.0f, paramspec::percent())
-        .onKnob("Unmask Amount", KnobPanel::clean, "knob.unmask"),
+        .onKnob("Unmask Amount", KnobPanel::clean, "knob.unmask")
+        .smoothed(Smoothing::linear(0.03f)),
     paramspec::continuous(Param::cleanShaping, "clean_shaping", "Clean Shaping", paramspec::zeroToOne, 0.0f, paramspec::percent())
         .onKnob("Shaping Amount", KnobPanel::clean, "knob.shaping"),
     paramspec::toggle(Param::deltaUnmask, "delta_unmask", "Delta Unmask"),
@@ -177,9 +192,11 @@ inline constexpr ParameterSpec parameterTable[parameterCount] = {
                           paramspec::levelWithFloor())
         .onKnob("ER level", KnobPanel::clean, "knob.erLevel", litFromZero),
     paramspec::continuous(Param::motion, "motion", "Motion", paramspec::zeroToOne, 0.3f, paramspec::percent())
-        .onKnob("Motion", KnobPanel::space, "knob.motion"),
+        .onKnob("Motion", KnobPanel::space, "knob.motion")
+        .smoothed(Smoothing::linear(0.05f)),
     paramspec::continuous(Param::diffusion, "diffusion", "Diffusion", paramspec::zeroToOne, 0.7f, paramspec::percent())
-        .onKnob("Diffusion", KnobPanel::clean, "knob.diffusion"),
+        .onKnob("Diffusion", KnobPanel::clean, "knob.diffusion")
+        .smoothed(Smoothing::linear(0.05f)),
     paramspec::choice(Param::unmaskSpeed, "unmask_speed", "Unmask Speed", paramspec::unmaskSpeeds, 1),
     paramspec::continuous(Param::shapeSibilance, "shape_sibilance", "Shape Sibilance", paramspec::zeroToOne, 1.0f,
                           paramspec::percent())
@@ -266,7 +283,17 @@ constexpr bool everyKnobLabelledAndPlaced()
             return false;
     return true;
 }
+
+// Choices and switches change in steps that the engine crossfades or ramps where they act.
+constexpr bool onlyContinuousSmoothed()
+{
+    for (const auto& row : parameterTable)
+        if (row.smoothing.isOn() && row.kind != ParameterKind::continuous)
+            return false;
+    return true;
+}
 } // namespace paramspec
 static_assert(paramspec::rowsInEnumOrder(), "each row sits at the index of its Param");
 static_assert(paramspec::everyKnobLabelledAndPlaced(), "a knob has a label and a layout id, and only a knob");
+static_assert(paramspec::onlyContinuousSmoothed(), "only a continuous parameter carries a smoothing");
 } // namespace zq6
