@@ -3,6 +3,7 @@
 #include "../dsp/Clamp.h"
 #include "../dsp/Ramp.h"
 #include "../dsp/Smoothing.h"
+#include "../params/TableOrder.h"
 #include "BlockParams.h"
 #include "CharacterVoicing.h"
 #include "ErLevel.h"
@@ -93,15 +94,5 @@ inline constexpr ControlRow controlTable[controlCount] = {
       [](const ControlInputs& in) { return clampCharacter(in.p.character) == plate ? 1.0f : 0.0f; } },
 };
 
-namespace controltable
-{
-constexpr bool rowsInControlOrder()
-{
-    for (int i = 0; i < controlCount; ++i)
-        if (static_cast<int>(controlTable[i].control) != i)
-            return false;
-    return true;
-}
-static_assert(rowsInControlOrder(), "each row sits at the index of its Control");
-} // namespace controltable
+static_assert(rowsAtTheirIndex(controlTable, &ControlRow::control), "each row sits at the index of its Control");
 } // namespace zq6

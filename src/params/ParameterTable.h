@@ -2,6 +2,7 @@
 
 #include "../dsp/Smoothing.h"
 #include "KnobFace.h"
+#include "TableOrder.h"
 #include "WetEqBands.h"
 
 #include <algorithm>
@@ -268,14 +269,6 @@ constexpr Param eqQParam(int band) { return static_cast<Param>(static_cast<int>(
 
 namespace paramspec
 {
-constexpr bool rowsInEnumOrder()
-{
-    for (int i = 0; i < parameterCount; ++i)
-        if (static_cast<int>(parameterTable[i].param) != i)
-            return false;
-    return true;
-}
-
 constexpr bool everyKnobLabelledAndPlaced()
 {
     for (const auto& row : parameterTable)
@@ -293,7 +286,7 @@ constexpr bool onlyContinuousSmoothed()
     return true;
 }
 } // namespace paramspec
-static_assert(paramspec::rowsInEnumOrder(), "each row sits at the index of its Param");
+static_assert(rowsAtTheirIndex(parameterTable, &ParameterSpec::param), "each row sits at the index of its Param");
 static_assert(paramspec::everyKnobLabelledAndPlaced(), "a knob has a label and a layout id, and only a knob");
 static_assert(paramspec::onlyContinuousSmoothed(), "only a continuous parameter carries a smoothing");
 } // namespace zq6
