@@ -48,20 +48,16 @@ std::optional<fs::path> resolve(const fs::path& includer, const std::string& nam
     return std::nullopt;
 }
 
-using Graph = std::map<std::string, std::set<std::string>>;
-
-Graph unitGraph()
+// Calls visit(includer, included) for every quoted include of src/, plugin-common/ and tools/ that
+// names a file of the tree.
+void forEachInclude(const std::function<void(const fs::path&, const fs::path&)>& visit)
 {
     static const std::regex quoted { R"(^\s*#\s*include\s*"([^"]+)\")" };
-    Graph graph;
     for (const auto* top : { "src", "plugin-common", "tools" })
         for (const auto& entry : fs::recursive_directory_iterator(root / top))
         {
             const auto extension = entry.path().extension();
             if (extension != ".h" && extension != ".cpp")
-                continue;
-            const auto from = unitOf(entry.path());
-            if (!from)
                 continue;
             std::ifstream in(entry.path());
             std::string line;
@@ -69,9 +65,21 @@ Graph unitGraph()
             while (std::getline(in, line))
                 if (std::regex_search(line, match, quoted))
                     if (const auto target = resolve(entry.path(), match[1].str()))
-                        if (const auto to = unitOf(*target); to && *to != *from)
-                            graph[*from].insert(*to);
+                        visit(entry.path(), *target);
         }
+}
+
+using Graph = std::map<std::string, std::set<std::string>>;
+
+Graph unitGraph()
+{
+    Graph graph;
+    forEachInclude([&graph](const fs::path& includer, const fs::path& included) {
+        const auto from = unitOf(includer);
+        const auto to = unitOf(included);
+        if (from && to && *to != *from)
+            graph[*from].insert(*to);
+    });
     return graph;
 }
 
@@ -142,5 +150,16 @@ TEST(FolderDependencies, FindsALoopWhereThereIsOne)
 {
     EXPECT_EQ(findLoop({ { "a", { "b" } }, { "b", { "c" } }, { "c", { "a" } } }), "a -> b -> c -> a");
     EXPECT_EQ(findLoop({ { "a", { "b", "c" } }, { "b", { "c" } } }), "");
+}
+// The editor's panels and views reach the plug-in through its session; only the editor itself, which
+// the processor makes, names the processor.
+TEST(FolderDependencies, TheEditorReachesThePluginThroughItsSession)
+{
+    std::set<std::string> includers;
+    forEachInclude([&includers](const fs::path& includer, const fs::path& included) {
+        if (included.filename() == "ZQ6AudioProcessor.h" && unitOf(includer) == "src/ui")
+            includers.insert(includer.filename().string());
+    });
+    EXPECT_EQ(includers, (std::set<std::string> { "ZQ6Editor.cpp" }));
 }
 } // namespace zq6::test
