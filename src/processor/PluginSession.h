@@ -80,7 +80,6 @@ public:
     bool isEngineAsleep() const noexcept;
 
 private:
-    friend class ZQ6AudioProcessor;
     friend struct ProcessorInternals;
 
     bool learnIdle() const noexcept;

@@ -1,6 +1,5 @@
 #include "ZQ6AudioProcessor.h"
 
-#include "../../plugin-common/ParameterTree.h"
 #include "../../plugin-common/StateFingerprint.h"
 #include "../state/ExclusionList.h"
 #include "../state/LearnBaseline.h"
