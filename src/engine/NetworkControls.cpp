@@ -3,20 +3,46 @@
 #include "../clean/ShapingProcessor.h"
 
 #include <cmath>
+#include <utility>
 
 namespace zq6
 {
+namespace
+{
+// Unrolled at compile time, so each row's target and clamp are inlined like hand-written code.
+template <std::size_t... Rows>
+void advanceControls(NetworkControls& c, const ControlInputs& inputs, SmootherBank& smoothers, int n,
+                     std::index_sequence<Rows...>) noexcept
+{
+    const auto advanceRow = [&](auto row)
+    {
+        constexpr auto target = controlTable[decltype(row)::value].target;
+        if constexpr (target != nullptr)
+            c.controls[decltype(row)::value] = smoothers.advance(controlTable[decltype(row)::value].control, target(inputs), n);
+    };
+    (advanceRow(std::integral_constant<std::size_t, Rows> {}), ...);
+}
+
+template <std::size_t... Slots>
+void advanceParameters(NetworkControls& c, const BlockParams& p, SmootherBank& smoothers, int n,
+                       std::index_sequence<Slots...>) noexcept
+{
+    const auto advanceSlot = [&](auto slot)
+    {
+        constexpr auto param = smoothedParameters[decltype(slot)::value];
+        c.parameters[decltype(slot)::value] = smoothers.advance<param>(clampToRange(param, p[param]), n);
+    };
+    (advanceSlot(std::integral_constant<std::size_t, Slots> {}), ...);
+}
+} // namespace
+
 NetworkControls advanceNetworkControls(const BlockParams& p, SmootherBank& smoothers, int n) noexcept
 {
     NetworkControls c;
     c.character = clampCharacter(p.character);
     const ControlInputs inputs { p, voicingFor(c.character), c.controls };
-    for (const auto& row : controlTable)
-        if (row.target != nullptr)
-            c.controls[static_cast<std::size_t>(row.control)] = smoothers.advance(row.control, row.target(inputs), n);
-    for (const auto& row : parameterTable)
-        if (row.smoothing.isOn())
-            c.parameters[static_cast<std::size_t>(row.param)] = smoothers.advance(row.param, clampToRange(row.param, p[row.param]), n);
+    advanceControls(c, inputs, smoothers, n, std::make_index_sequence<controlCount> {});
+    advanceParameters(c, p, smoothers, n, std::make_index_sequence<smoothedParameterCount> {});
     c.sizeFactor = std::exp2((clamp01(p[Param::size]) - 0.5f) * 2.0f);
     return c;
 }

@@ -15,7 +15,7 @@ namespace zq6
 struct NetworkControls
 {
     std::array<Ramp, controlCount> controls {};
-    std::array<Ramp, parameterCount> parameters {};
+    std::array<Ramp, smoothedParameterCount> parameters {};
     float sizeFactor = 1.0f; // 2^((size - 0.5) * 2), not smoothed
     int character = 1;
 
@@ -25,8 +25,9 @@ struct NetworkControls
     template <Param param>
     Ramp smoothed() const noexcept
     {
-        static_assert(spec(param).smoothing.isOn(), "the parameter's row carries no smoothing");
-        return parameters[static_cast<std::size_t>(param)];
+        constexpr auto slot = smoothedSlot(param);
+        static_assert(slot >= 0, "the parameter's row carries no smoothing");
+        return parameters[static_cast<std::size_t>(slot)];
     }
 };
 

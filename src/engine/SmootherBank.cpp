@@ -8,8 +8,8 @@ SmootherBank::SmootherBank() noexcept
 {
     for (const auto& row : controlTable)
         controls[static_cast<std::size_t>(row.control)] = BlockSmoother { row.smoothing };
-    for (const auto& row : parameterTable)
-        parameters[static_cast<std::size_t>(row.param)] = BlockSmoother { row.smoothing };
+    for (std::size_t i = 0; i < smoothedParameters.size(); ++i)
+        parameters[i] = BlockSmoother { spec(smoothedParameters[i]).smoothing };
 }
 
 template <typename Visit>
@@ -17,9 +17,8 @@ void SmootherBank::forEach(Visit&& visit) noexcept
 {
     for (const auto& row : controlTable)
         visit(controls[static_cast<std::size_t>(row.control)], row.smoothing);
-    for (const auto& row : parameterTable)
-        if (row.smoothing.isOn())
-            visit(parameters[static_cast<std::size_t>(row.param)], row.smoothing);
+    for (std::size_t i = 0; i < smoothedParameters.size(); ++i)
+        visit(parameters[i], spec(smoothedParameters[i]).smoothing);
 }
 
 void SmootherBank::prepare(double hostRate) noexcept
@@ -39,15 +38,5 @@ void SmootherBank::clearWetChain() noexcept
                 if (smoothing.clearedWithChain)
                     smoother.clear();
             });
-}
-
-Ramp SmootherBank::advance(Control control, float target, int n) noexcept
-{
-    return controls[static_cast<std::size_t>(control)].advance(target, n);
-}
-
-Ramp SmootherBank::advance(Param param, float target, int n) noexcept
-{
-    return parameters[static_cast<std::size_t>(param)].advance(target, n);
 }
 } // namespace zq6
