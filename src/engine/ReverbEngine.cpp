@@ -1,6 +1,5 @@
 #include "ReverbEngine.h"
 
-#include "../dsp/Clamp.h"
 #include "CharacterVoicing.h"
 #include "ErTapTable.h"
 
@@ -163,38 +162,11 @@ void ReverbEngine::publishPeaks(const juce::AudioBuffer<float>& buffer, int numC
     }
 }
 
-ReverbEngine::MixTargets ReverbEngine::mixTargets(const BlockParams& p, bool active) noexcept
-{
-    // With no switch on, the parts keep their weights while the delta output fades out alone.
-    if (p.isOn(Param::deltaShaping) || p.isOn(Param::deltaUnmask))
-    {
-        deltaParts[0] = p.isOn(Param::deltaShaping) ? 1.0f : 0.0f;
-        deltaParts[1] = p.isOn(Param::deltaUnmask) ? 1.0f : 0.0f;
-    }
-    const auto shapingDelta = deltaParts[0];
-    const auto unmaskDelta = deltaParts[1];
-    if (!active)
-        return { 0.0f, 0.0f, shapingDelta, unmaskDelta, 1.0f, 1.0f };
-    const auto listening = p.learnListening;
-    const auto mix = p.sendMode ? 1.0f : listening ? 0.0f : clamp01(p[Param::mix]);
-    const auto delta = !listening && (p.isOn(Param::deltaShaping) || p.isOn(Param::deltaUnmask)) ? 1.0f : 0.0f;
-    const auto output = listening ? 1.0f : std::pow(10.0f, std::clamp(p[Param::output], -60.0f, 24.0f) / 20.0f);
-    return { mix, delta, shapingDelta, unmaskDelta, listening ? 0.0f : 1.0f, output };
-}
-
-ReverbEngine::MixRamps ReverbEngine::advanceMix(const MixTargets& targets, int n) noexcept
-{
-    return { smoothers.advance(Control::mix, targets.mix, n), smoothers.advance(Control::delta, targets.delta, n),
-             smoothers.advance(Control::shapingDelta, targets.shapingDelta, n),
-             smoothers.advance(Control::unmaskDelta, targets.unmaskDelta, n),
-             smoothers.advance(Control::wet, targets.wet, n), smoothers.advance(Control::output, targets.output, n) };
-}
-
 // The host block was made finite before it was cut into chunks.
 void ReverbEngine::processChunk(float* left, float* right, int n, const BlockParams& params, bool bypassed) noexcept
 {
     const auto active = !bypassed;
-    const auto ramps = advanceMix(mixTargets(params, active), n);
+    const auto ramps = advanceMix(mixTargetsFor(params, active, deltaParts), smoothers, n);
 
     float dryLeft[maxChunkSamples], dryRight[maxChunkSamples];
     std::copy(left, left + n, dryLeft);

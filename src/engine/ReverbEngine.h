@@ -10,6 +10,7 @@
 #include "LateTail.h"
 #include "LearnCapture.h"
 #include "MeterPeaks.h"
+#include "MixControls.h"
 #include "NetworkControls.h"
 #include "PreDelayLine.h"
 #include "RateConverter.h"
@@ -53,19 +54,6 @@ public:
     const UnmaskProcessor& getUnmask() const noexcept { return unmask; }
 
 private:
-    // delta fades the delta output in; shapingDelta and unmaskDelta weigh what it is made of, so
-    // that a switch turned off fades its part out instead of dropping it.
-    struct MixTargets
-    {
-        float mix, delta, shapingDelta, unmaskDelta, wet, output;
-    };
-
-    // The final mix's smoothed values over one chunk.
-    struct MixRamps
-    {
-        Ramp mix, delta, shapingDelta, unmaskDelta, wet, output;
-    };
-
     struct WetBuffers
     {
         float wetLeft[maxChunkSamples], wetRight[maxChunkSamples];       // W: final wet
@@ -75,8 +63,6 @@ private:
 
     void clearWetChain() noexcept;
     void processChunk(float* left, float* right, int n, const BlockParams& params, bool bypassed) noexcept;
-    MixTargets mixTargets(const BlockParams& params, bool active) noexcept;
-    MixRamps advanceMix(const MixTargets& targets, int n) noexcept;
     void passDry(float* left, float* right, const float* dryLeft, const float* dryRight, int n, Ramp output) noexcept;
     void trackInputSilence(const float* left, const float* right, int n) noexcept;
     void fadeInFeed(float* left, float* right, int n) noexcept;
@@ -101,9 +87,8 @@ private:
     int resumeFadeLength = 1;
     int resumeFadePosition = 1;
     bool resumingFromBypass = false;
-    // The delta parts last switched on (Shaping, Unmask), and whether Shaping must keep giving its
-    // delta while the final mix still fades it out.
-    float deltaParts[2] {};
+    DeltaParts deltaParts {};
+    // Whether Shaping must keep giving its delta while the final mix still fades it out.
     bool shapingDeltaHeard = false;
     int inputSilent = 0, wetSilent = 0;
     int inputSilenceThreshold = 0, wetSilenceThreshold = 0;
