@@ -18,7 +18,10 @@ void advanceControls(NetworkControls& c, const ControlInputs& inputs, SmootherBa
     {
         constexpr auto target = controlTable[decltype(row)::value].target;
         if constexpr (target != nullptr)
-            c.controls[decltype(row)::value] = smoothers.advance(controlTable[decltype(row)::value].control, target(inputs), n);
+        {
+            constexpr auto control = controlTable[decltype(row)::value].control;
+            c.controls[decltype(row)::value] = smoothers.advance(control, target(inputs), n);
+        }
     };
     (advanceRow(std::integral_constant<std::size_t, Rows> {}), ...);
 }
@@ -50,7 +53,8 @@ NetworkControls advanceNetworkControls(const BlockParams& p, SmootherBank& smoot
 ShapingControls shapingControlsFor(const BlockParams& p, const NetworkControls& c, bool deltaHeard) noexcept
 {
     return { c[Control::sibilance], c[Control::breath], c[Control::transient],
-             ShapingProcessor::isActive(p[Param::cleanShaping], p[Param::shapeSibilance], p[Param::shapeBreath], p[Param::shapeAttack]),
+             ShapingProcessor::isActive(p[Param::cleanShaping], p[Param::shapeSibilance], p[Param::shapeBreath],
+                                        p[Param::shapeAttack]),
              deltaHeard };
 }
 } // namespace zq6
