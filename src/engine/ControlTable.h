@@ -30,6 +30,19 @@ enum class Control : int
 };
 
 inline constexpr int controlCount = static_cast<int>(Control::count);
+// The final mix's controls come before it, aimed by the engine frame; the wet chain's from it on.
+inline constexpr int firstNetworkControl = static_cast<int>(Control::sibilance);
+inline constexpr int networkControlCount = controlCount - firstNetworkControl;
+
+// The wet chain's controls of one chunk, indexed from the first of them.
+using NetworkRamps = std::array<Ramp, networkControlCount>;
+
+template <Control control>
+constexpr std::size_t networkSlot()
+{
+    static_assert(static_cast<int>(control) >= firstNetworkControl, "the final mix's controls are the frame's");
+    return static_cast<std::size_t>(static_cast<int>(control) - firstNetworkControl);
+}
 
 // What a control's target is made of: the block's values, the Character's voicing and the controls
 // already advanced in this chunk.
@@ -37,19 +50,30 @@ struct ControlInputs
 {
     const BlockParams& p;
     const CharacterVoicing& voicing;
-    const std::array<Ramp, controlCount>& earlier;
+    const NetworkRamps& earlier;
 
-    Ramp advanced(Control control) const noexcept { return earlier[static_cast<std::size_t>(control)]; }
+    template <Control control>
+    Ramp advanced() const noexcept
+    {
+        return earlier[networkSlot<control>()];
+    }
     float decay() const noexcept { return clampToRange(Param::decay, p.decaySeconds); }
     float shaping(Param detector) const noexcept { return clamp01(p[Param::cleanShaping]) * clamp01(p[detector]); }
     float brightness() const noexcept { return clamp01(p[Param::brightness]); }
 };
 
+// A control that follows a value of the Character's voicing.
+template <float CharacterVoicing::*value>
+float fromVoicing(const ControlInputs& in) noexcept
+{
+    return in.voicing.*value;
+}
+
 struct ControlRow
 {
     Control control;
     Smoothing smoothing;
-    // The target of the wet chain's controls; none for the final mix, which the engine frame aims.
+    // The target of a wet chain's control; none for the final mix's.
     float (*target)(const ControlInputs&);
 };
 
@@ -72,38 +96,31 @@ inline constexpr ControlRow controlTable[controlCount] = {
     // A second, shorter stage rounds the start of the glide: the line's reading speed then rises
     // from zero instead of jumping, and peaks lower.
     { Control::preDelayGlide, Smoothing::linear(0.025f).clearedWithItsChain(),
-      [](const ControlInputs& in) { return in.advanced(Control::preDelay).end; } },
-    { Control::diffusionMult, Smoothing::linear(0.07f),
-      [](const ControlInputs& in) { return in.voicing.diffusionMult; } },
-    { Control::motionMult, Smoothing::linear(0.07f),
-      [](const ControlInputs& in) { return in.voicing.motionMult; } },
-    { Control::lowDecayMult, Smoothing::inLogDomain(0.07f),
-      [](const ControlInputs& in) { return in.voicing.lowDecayMult; } },
-    { Control::highDecayMult, Smoothing::inLogDomain(0.07f),
-      [](const ControlInputs& in) { return in.voicing.highDecayMult; } },
+      [](const ControlInputs& in) { return in.advanced<Control::preDelay>().end; } },
+    { Control::diffusionMult, Smoothing::linear(0.07f), fromVoicing<&CharacterVoicing::diffusionMult> },
+    { Control::motionMult, Smoothing::linear(0.07f), fromVoicing<&CharacterVoicing::motionMult> },
+    { Control::lowDecayMult, Smoothing::inLogDomain(0.07f), fromVoicing<&CharacterVoicing::lowDecayMult> },
+    { Control::highDecayMult, Smoothing::inLogDomain(0.07f), fromVoicing<&CharacterVoicing::highDecayMult> },
     { Control::lowDecay, Smoothing::inLogDomain(0.1f),
       [](const ControlInputs& in)
       {
           const auto multiplier = in.p[Param::decayMultLow];
-          return std::clamp(in.decay() * multiplier * in.advanced(Control::lowDecayMult).end, 0.02f, 80.0f);
+          return std::clamp(in.decay() * multiplier * in.advanced<Control::lowDecayMult>().end, 0.02f, 80.0f);
       } },
     { Control::midDecay, Smoothing::inLogDomain(0.1f), [](const ControlInputs& in) { return in.decay(); } },
     { Control::highDecay, Smoothing::inLogDomain(0.1f),
       [](const ControlInputs& in)
       {
           const auto brightnessFactor = std::exp2((in.brightness() - 0.5f) * 4.0f);
-          return std::clamp(in.decay() * brightnessFactor * in.advanced(Control::highDecayMult).end, 0.02f, 80.0f);
+          return std::clamp(in.decay() * brightnessFactor * in.advanced<Control::highDecayMult>().end, 0.02f, 80.0f);
       } },
     { Control::lfoRate, Smoothing::linear(0.05f),
       [](const ControlInputs& in) { return (clamp01(in.p[Param::motion]) - 0.3f) * 0.4f + 0.8f; } },
     { Control::erLevel, Smoothing::linear(0.06f).clearedWithItsChain(),
       [](const ControlInputs& in) { return erWeight(in.p[Param::erTrim]); } },
-    { Control::voiceLowPass, Smoothing::inLogDomain(0.06f),
-      [](const ControlInputs& in) { return in.voicing.voiceLowPassHz; } },
-    { Control::erThreshold, Smoothing::linear(0.1f),
-      [](const ControlInputs& in) { return in.voicing.erOrderThreshold; } },
-    { Control::erLowPass, Smoothing::inLogDomain(0.06f),
-      [](const ControlInputs& in) { return in.voicing.erLowPassHz; } },
+    { Control::voiceLowPass, Smoothing::inLogDomain(0.06f), fromVoicing<&CharacterVoicing::voiceLowPassHz> },
+    { Control::erThreshold, Smoothing::linear(0.1f), fromVoicing<&CharacterVoicing::erOrderThreshold> },
+    { Control::erLowPass, Smoothing::inLogDomain(0.06f), fromVoicing<&CharacterVoicing::erLowPassHz> },
     { Control::tilt, Smoothing::linear(0.06f).clearedWithItsChain(),
       [](const ControlInputs& in) { return (in.brightness() - 0.5f) * 16.0f; } },
     { Control::noErWeight, Smoothing::linear(0.02f),
@@ -111,4 +128,13 @@ inline constexpr ControlRow controlTable[controlCount] = {
 };
 
 static_assert(rowsAtTheirIndex(controlTable, &ControlRow::control), "each row sits at the index of its Control");
+
+constexpr bool onlyNetworkControlsAimed()
+{
+    for (int i = 0; i < controlCount; ++i)
+        if ((controlTable[i].target != nullptr) != (i >= firstNetworkControl))
+            return false;
+    return true;
+}
+static_assert(onlyNetworkControlsAimed(), "the wet chain's controls have a target, the final mix's none");
 } // namespace zq6

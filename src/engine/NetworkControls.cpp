@@ -10,20 +10,16 @@ namespace zq6
 namespace
 {
 // Unrolled at compile time, so each row's target and clamp are inlined like hand-written code.
-template <std::size_t... Rows>
+template <std::size_t... Slots>
 void advanceControls(NetworkControls& c, const ControlInputs& inputs, SmootherBank& smoothers, int n,
-                     std::index_sequence<Rows...>) noexcept
+                     std::index_sequence<Slots...>) noexcept
 {
-    const auto advanceRow = [&](auto row)
+    const auto advanceSlot = [&](auto slot)
     {
-        constexpr auto target = controlTable[decltype(row)::value].target;
-        if constexpr (target != nullptr)
-        {
-            constexpr auto control = controlTable[decltype(row)::value].control;
-            c.controls[decltype(row)::value] = smoothers.advance(control, target(inputs), n);
-        }
+        constexpr auto& row = controlTable[firstNetworkControl + decltype(slot)::value];
+        c.controls[decltype(slot)::value] = smoothers.advance(row.control, row.target(inputs), n);
     };
-    (advanceRow(std::integral_constant<std::size_t, Rows> {}), ...);
+    (advanceSlot(std::integral_constant<std::size_t, Slots> {}), ...);
 }
 
 template <std::size_t... Slots>
@@ -39,20 +35,18 @@ void advanceParameters(NetworkControls& c, const BlockParams& p, SmootherBank& s
 }
 } // namespace
 
-NetworkControls advanceNetworkControls(const BlockParams& p, SmootherBank& smoothers, int n) noexcept
+void advanceNetworkControls(const BlockParams& p, SmootherBank& smoothers, int n, NetworkControls& c) noexcept
 {
-    NetworkControls c;
     c.character = clampCharacter(p.character);
     const ControlInputs inputs { p, voicingFor(c.character), c.controls };
-    advanceControls(c, inputs, smoothers, n, std::make_index_sequence<controlCount> {});
+    advanceControls(c, inputs, smoothers, n, std::make_index_sequence<networkControlCount> {});
     advanceParameters(c, p, smoothers, n, std::make_index_sequence<smoothedParameterCount> {});
     c.sizeFactor = std::exp2((clamp01(p[Param::size]) - 0.5f) * 2.0f);
-    return c;
 }
 
 ShapingControls shapingControlsFor(const BlockParams& p, const NetworkControls& c, bool deltaHeard) noexcept
 {
-    return { c[Control::sibilance], c[Control::breath], c[Control::transient],
+    return { c.ramp<Control::sibilance>(), c.ramp<Control::breath>(), c.ramp<Control::transient>(),
              ShapingProcessor::isActive(p[Param::cleanShaping], p[Param::shapeSibilance], p[Param::shapeBreath],
                                         p[Param::shapeAttack]),
              deltaHeard };

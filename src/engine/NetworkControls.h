@@ -14,12 +14,16 @@ namespace zq6
 // the parameters read as they stand. Each is the chunk-start and chunk-end value of its smoother.
 struct NetworkControls
 {
-    std::array<Ramp, controlCount> controls {};
-    std::array<Ramp, smoothedParameterCount> parameters {};
+    NetworkRamps controls;
+    std::array<Ramp, smoothedParameterCount> parameters;
     float sizeFactor = 1.0f; // 2^((size - 0.5) * 2), not smoothed
     int character = 1;
 
-    Ramp operator[](Control control) const noexcept { return controls[static_cast<std::size_t>(control)]; }
+    template <Control control>
+    Ramp ramp() const noexcept
+    {
+        return controls[networkSlot<control>()];
+    }
 
     // Only parameters whose rows carry a smoothing have one.
     template <Param param>
@@ -31,8 +35,8 @@ struct NetworkControls
     }
 };
 
-// The chunk's controls, each through its smoother toward the block's values.
-NetworkControls advanceNetworkControls(const BlockParams& p, SmootherBank& smoothers, int n) noexcept;
+// Moves every control of c through its smoother toward the block's values, for the next chunk.
+void advanceNetworkControls(const BlockParams& p, SmootherBank& smoothers, int n, NetworkControls& c) noexcept;
 
 // What Shaping reads of them; deltaHeard: whether Delta Shaping is heard in the output.
 ShapingControls shapingControlsFor(const BlockParams& p, const NetworkControls& c, bool deltaHeard) noexcept;

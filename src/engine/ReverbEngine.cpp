@@ -337,12 +337,12 @@ TailControls ReverbEngine::tailControls(const BlockParams& params, const Network
     const auto loudness = tailLoudness.process(loudnessControlsFor(params, controls), lateTail, n);
     tail.loudnessGain[0] = loudness[0];
     tail.loudnessGain[1] = loudness[1];
-    tail.lowDecay = controls[Control::lowDecay].end;
-    tail.midDecay = controls[Control::midDecay].end;
-    tail.highDecay = controls[Control::highDecay].end;
-    tail.lfoRateHz = controls[Control::lfoRate].end;
-    tail.modulationDepth = controls.smoothed<Param::motion>().end * controls[Control::motionMult].end;
-    tail.diffusion = controls.smoothed<Param::diffusion>().end * controls[Control::diffusionMult].end;
+    tail.lowDecay = controls.ramp<Control::lowDecay>().end;
+    tail.midDecay = controls.ramp<Control::midDecay>().end;
+    tail.highDecay = controls.ramp<Control::highDecay>().end;
+    tail.lfoRateHz = controls.ramp<Control::lfoRate>().end;
+    tail.modulationDepth = controls.smoothed<Param::motion>().end * controls.ramp<Control::motionMult>().end;
+    tail.diffusion = controls.smoothed<Param::diffusion>().end * controls.ramp<Control::diffusionMult>().end;
     tail.tailOffsetMs = voicing.tailOffsetMs;
     tail.attackMs = params[Param::attack];
     return tail;
@@ -351,7 +351,8 @@ TailControls ReverbEngine::tailControls(const BlockParams& params, const Network
 void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n, const BlockParams& params,
                                WetBuffers& out, float& wetPeak) noexcept
 {
-    const auto controls = advanceNetworkControls(params, smoothers, n);
+    advanceNetworkControls(params, smoothers, n, network);
+    const auto& controls = network;
     const auto tail = tailControls(params, controls, n);
 
     float feedLeft[maxChunkSamples], feedRight[maxChunkSamples];
@@ -365,15 +366,15 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
     float downLeft[maxChunkSamples], downRight[maxChunkSamples];
     const auto m = converter.decimate(feedLeft, feedRight, n, downLeft, downRight);
 
-    const auto delaySamples = std::max(0.0, static_cast<double>(controls[Control::preDelayGlide].end) * 0.001 * internalRate
+    const auto delaySamples = std::max(0.0, static_cast<double>(controls.ramp<Control::preDelayGlide>().end) * 0.001 * internalRate
                                                 - converter.latencyInternalSamples());
     float preLeft[maxChunkSamples], preRight[maxChunkSamples];
     preDelay.process({ { downLeft, downRight }, { preLeft, preRight }, m }, { delaySamples });
 
     float erLeft[maxChunkSamples], erRight[maxChunkSamples], tailLeft[maxChunkSamples], tailRight[maxChunkSamples];
     earlyReflections.process({ { preLeft, preRight }, { erLeft, erRight }, m },
-                             { controls.character, controls.sizeFactor, controls[Control::erThreshold].end,
-                               controls[Control::erLowPass].end });
+                             { controls.character, controls.sizeFactor, controls.ramp<Control::erThreshold>().end,
+                               controls.ramp<Control::erLowPass>().end });
     lateTail.process({ { preLeft, preRight }, { tailLeft, tailRight }, m }, tail);
 
     float toneLeft[maxChunkSamples], toneRight[maxChunkSamples];

@@ -107,6 +107,7 @@ private:
     LatencyDelay dryDelay, shapingDeltaDelay, preUnmaskDelay;
 
     SmootherBank smoothers;
+    NetworkControls network; // the current chunk's controls, advanced in place
 
     MeterPeaks meterPeaks;
     LearnCapture learnCapture;

@@ -26,6 +26,6 @@ inline TailLoudnessControls loudnessControlsFor(const BlockParams& p, const Netw
              std::exp2((clamp01(p[Param::brightness]) - 0.5f) * 4.0f),
              clampToRange(Param::lowcut, p[Param::lowcut]),
              c.character,
-             c[Control::midDecay].end };
+             c.ramp<Control::midDecay>().end };
 }
 } // namespace zq6

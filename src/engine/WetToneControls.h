@@ -15,7 +15,7 @@ struct WetToneControls
 // The network's smoothed values that the wet tone reads.
 inline WetToneControls toneControlsFor(const NetworkControls& c) noexcept
 {
-    return { c[Control::erLevel], c[Control::noErWeight], c[Control::midDecay], c[Control::voiceLowPass],
-             c.smoothed<Param::width>(), c.smoothed<Param::lowcut>(), c[Control::tilt] };
+    return { c.ramp<Control::erLevel>(), c.ramp<Control::noErWeight>(), c.ramp<Control::midDecay>(), c.ramp<Control::voiceLowPass>(),
+             c.smoothed<Param::width>(), c.smoothed<Param::lowcut>(), c.ramp<Control::tilt>() };
 }
 } // namespace zq6
