@@ -366,8 +366,8 @@ void ReverbEngine::runWetChain(const float* inLeft, const float* inRight, int n,
     float downLeft[maxChunkSamples], downRight[maxChunkSamples];
     const auto m = converter.decimate(feedLeft, feedRight, n, downLeft, downRight);
 
-    const auto delaySamples = std::max(0.0, static_cast<double>(controls.ramp<Control::preDelayGlide>().end) * 0.001 * internalRate
-                                                - converter.latencyInternalSamples());
+    const auto preDelayMs = static_cast<double>(controls.ramp<Control::preDelayGlide>().end);
+    const auto delaySamples = std::max(0.0, preDelayMs * 0.001 * internalRate - converter.latencyInternalSamples());
     float preLeft[maxChunkSamples], preRight[maxChunkSamples];
     preDelay.process({ { downLeft, downRight }, { preLeft, preRight }, m }, { delaySamples });
 

@@ -4,14 +4,6 @@
 
 namespace zq6
 {
-SmootherBank::SmootherBank() noexcept
-{
-    for (const auto& row : controlTable)
-        controls[static_cast<std::size_t>(row.control)] = BlockSmoother { row.smoothing };
-    for (std::size_t i = 0; i < smoothedParameters.size(); ++i)
-        parameters[i] = BlockSmoother { spec(smoothedParameters[i]).smoothing };
-}
-
 template <typename Visit>
 void SmootherBank::forEach(Visit&& visit) noexcept
 {
@@ -19,6 +11,11 @@ void SmootherBank::forEach(Visit&& visit) noexcept
         visit(controls[static_cast<std::size_t>(row.control)], row.smoothing);
     for (std::size_t i = 0; i < smoothedParameters.size(); ++i)
         visit(parameters[i], spec(smoothedParameters[i]).smoothing);
+}
+
+SmootherBank::SmootherBank() noexcept
+{
+    forEach([](BlockSmoother& smoother, Smoothing smoothing) { smoother = BlockSmoother { smoothing }; });
 }
 
 void SmootherBank::prepare(double hostRate) noexcept

@@ -5,7 +5,7 @@
 
 namespace zq6::ui
 {
-// What the Learn panel shows, as the editor's refresh reads it from the processor.
+// What the Learn panel shows, as the editor's refresh reads it from the session.
 struct LearnDisplay
 {
     bool send = false;

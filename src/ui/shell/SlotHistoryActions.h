@@ -4,7 +4,7 @@
 
 namespace zq6::ui
 {
-// What the header caps and the undo shortcuts need of the processor's slots and settings history.
+// What the header caps and the undo shortcuts need of the session's slots and settings history.
 // A function left empty reads as slot A, nothing to undo or redo, and a click that does nothing.
 struct SlotHistoryActions
 {

@@ -11,7 +11,7 @@ class PluginSession;
 
 namespace zq6::ui
 {
-// Reads the tail graph's ten inputs from the processor without locks: parameters, host tempo and
+// Reads the tail graph's ten inputs from the session without locks: parameters, host tempo and
 // the voicing of the effective Character.
 class TailInputReader
 {
